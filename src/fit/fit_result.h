@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "dataset/data_set.h"
+
+namespace korval {
+
+inline constexpr int kMaxParameters = 6;
+
+// Everything one fit produces, read by the report and the graph. Per-point arrays are indexed
+// by point number 1..count and coefficient arrays by 1..parameterCount (element 0 unused), as
+// the data set is.
+struct FitResult {
+  using PointValues = DataSet::Values;
+  using Coefficients = std::array<double, kMaxParameters + 1>;
+
+  PointValues dependentValues{};   // Y, Ln Y or 1/Y by the form
+  PointValues calculatedValues{};  // model value at each point, same space
+  PointValues differences{};       // calculated minus dependent value
+  Coefficients coefficients{};     // A, B, C, D, E, F
+  Coefficients coefficientStdDevs{};
+  Coefficients confidenceHalfWidths{};
+  double pointStdDev = 0;
+  double residualSumOfSquares = 0;
+  double correlation = 0;
+  std::int16_t parameterCount = 0;
+  char form = 'A';
+  bool singular = false;
+  // Exponential fit (form C) only: the number of iterations carried out.
+  int iterations = 0;
+};
+
+}  // namespace korval
