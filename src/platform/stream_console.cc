@@ -26,7 +26,7 @@ int StreamConsole::AtEndOfInput() {
   return kEscapeKey;
 }
 
-int StreamConsole::ReadKey() {
+int StreamConsole::ReadKeyboardKey() {
   std::fflush(output_);
   const int byte = NextByte();
   if (byte == EOF) return AtEndOfInput();

@@ -21,11 +21,11 @@ class StreamConsole : public Console {
   int CursorColumn() const override { return screen_.column(); }
   int CursorRow() const override { return screen_.row(); }
   void SetColors(int, int) override {}
-  int ReadKey() override;
   std::string ReadLine() override;
   void EndSession(bool keepFinalScreen) override;
 
  protected:
+  int ReadKeyboardKey() override;
   void WriteToScreen(std::string_view text) override;
   void MoveScreenCursor(int column, int row) override { screen_.MoveCursor(column, row); }
 

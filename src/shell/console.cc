@@ -26,6 +26,14 @@ ConsoleSink* Console::RedirectOutput(ConsoleSink* sink) {
   return previous;
 }
 
+int Console::ReadKey() {
+  return redirect_ != nullptr ? redirect_->ReadKey() : ReadKeyboardKey();
+}
+
+int Console::ShowPictureUntilKey(const Framebuffer&) {
+  return ReadKeyboardKey();
+}
+
 void Console::MoveCursor(int column, int row) {
   if (redirect_ != nullptr) {
     redirect_->MoveCursor(column, row);

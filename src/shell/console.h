@@ -7,6 +7,8 @@
 
 namespace korval {
 
+class Framebuffer;
+
 // Key codes as the dialogues see them. Keys that produce a character deliver its code (1..255);
 // function and cursor keys, which produce none, all deliver kNonCharacterKey.
 inline constexpr int kNonCharacterKey = 0;
@@ -20,10 +22,12 @@ inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenRows = 25;
 
 // Where console text goes while it is redirected (the graphics console takes it while a graph
-// is on the screen). It also receives cursor moves, since those act on the console in use.
+// is on the screen). It also receives cursor moves and answers key reads, since those act on
+// the console in use: the graphics console shows its picture while it waits for the key.
 class ConsoleSink : public TextChannel {
  public:
   virtual void MoveCursor(int column, int row) = 0;
+  virtual int ReadKey() = 0;
 };
 
 // The 80 x 25 text console every dialogue talks through. Columns and rows count from 1.
@@ -48,8 +52,12 @@ class Console : public TextChannel {
   // Colours of the 16-colour text palette (14 yellow, 1 blue, ...).
   virtual void SetColors(int text, int background) = 0;
 
-  // One key without echo (see the key codes above).
-  virtual int ReadKey() = 0;
+  // One key without echo (see the key codes above), from the redirection sink when one is in
+  // force.
+  int ReadKey();
+  // Shows a finished picture to the user until a key is pressed, returns that key and puts the
+  // text screen back. A console that cannot show pictures just reads the key.
+  virtual int ShowPictureUntilKey(const Framebuffer& picture);
   // One typed line with echo and editing; Enter ends it (not part of the line) and moves the
   // cursor to column 1 of the next row. Lines longer than 80 characters are accepted whole.
   virtual std::string ReadLine();
@@ -61,6 +69,7 @@ class Console : public TextChannel {
  protected:
   virtual void WriteToScreen(std::string_view text) = 0;
   virtual void MoveScreenCursor(int column, int row) = 0;
+  virtual int ReadKeyboardKey() = 0;
 
  private:
   ConsoleSink* redirect_ = nullptr;

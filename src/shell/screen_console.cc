@@ -17,7 +17,7 @@ std::string ScreenConsole::TakeTranscript() {
   return out;
 }
 
-int ScreenConsole::ReadKey() {
+int ScreenConsole::ReadKeyboardKey() {
   if (keys_.empty()) throw ScriptExhausted();
   const int key = keys_.front();
   keys_.pop_front();

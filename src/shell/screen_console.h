@@ -37,9 +37,9 @@ class ScreenConsole : public Console {
   int CursorColumn() const override { return screen_.column(); }
   int CursorRow() const override { return screen_.row(); }
   void SetColors(int text, int background) override { screen_.SetColors(text, background); }
-  int ReadKey() override;
 
  protected:
+  int ReadKeyboardKey() override;
   void WriteToScreen(std::string_view text) override;
   void MoveScreenCursor(int column, int row) override { screen_.MoveCursor(column, row); }
 
