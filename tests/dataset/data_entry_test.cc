@@ -216,6 +216,17 @@ TEST_F(DataEntryTest, NameNotFoundOffersToTypeItAgain) {
   ExpectUnchanged();
 }
 
+TEST_F(DataEntryTest, OnlyTheFirst80CharactersOfANameCount) {
+  console_.PressKeys("F" + std::string(79, 'a'));
+  console_.PressKey(0xE9);  // e acute, two bytes in the typed line
+  console_.Type("bcde");
+  console_.PressKeys("2");
+  EnterDataSet(session_);
+  EXPECT_NE(console_.TakeTranscript().find("The search for file " + std::string(79, 'a') +
+                                           "\xc3\xa9 was not successful."),
+            std::string::npos);
+}
+
 TEST_F(DataEntryTest, EntryThatCannotBeReadIsReportedAndNothingChanges) {
   std::filesystem::create_directory(folder_.Path("d"));
   folder_.Write("a", "N\r\n1 2\r\n");
