@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -113,6 +114,8 @@ Terminal::Terminal(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(out
   savedTerminal.inputFd = inputFd;
   savedTerminal.outputFd = outputFd;
   savedTerminal.alternateScreen = 0;
+  // The handlers must see the settings complete once they see `owned`.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   savedTerminal.owned = 1;
   ownsTerminal_ = true;
   InstallSignalHandlers();
