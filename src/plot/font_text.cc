@@ -1,0 +1,178 @@
+// Text in the 4 x 6 dot-matrix font, and window frames with header bars.
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+#include "plot/plot_kernel.h"
+#include "shell/failures.h"
+
+namespace korval {
+namespace {
+
+constexpr char kEscape = 27;
+constexpr int kHeaderBarRows = 10;
+
+// The six rows of a glyph (top first) as 4-bit values, bit 3 the leftmost dot: row 0 is the
+// low nibble of the third byte, row 1 its high nibble, then the second byte, then the first.
+std::array<int, 6> GlyphRows(const std::array<std::uint8_t, kFontFileBytes>& font,
+                             unsigned char ch) {
+  const std::size_t at = 3 * static_cast<std::size_t>(ch - 32);
+  std::array<int, 6> rows{};
+  for (std::size_t r = 0; r < 6; ++r) {
+    const int byte = font[at + 2 - r / 2];
+    rows[r] = r % 2 == 0 ? byte & 0x0F : byte >> 4;
+  }
+  return rows;
+}
+
+int DigitValue(char ch) {
+  return ch >= '0' && ch <= '9' ? ch - '0' : 0;
+}
+
+}  // namespace
+
+void PlotKernel::LoadFont() {
+  const std::filesystem::path path = supportFiles_.Find("4x6.fon");
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    ReportKitError(kProcInitGraphic, kErrFontFileMissing);
+    return;
+  }
+  std::array<std::uint8_t, kFontFileBytes> glyphs{};
+  file.read(reinterpret_cast<char*>(glyphs.data()), static_cast<std::streamsize>(glyphs.size()));
+  if (file.gcount() != static_cast<std::streamsize>(glyphs.size())) {
+    throw RunTimeFailure(kReadFailure, path.string());
+  }
+  state_.fontGlyphs = glyphs;
+}
+
+void PlotKernel::DrawFontChar(int& x, int y, int scale, char ch) {
+  scale &= 255;
+  const auto code = static_cast<unsigned char>(ch);
+  if (code >= 32 && code <= 126) {
+    const std::array<int, 6> rows = GlyphRows(state_.fontGlyphs, code);
+    for (int r = 0; r < 6; ++r) {
+      for (int k = 0; k < 4; ++k) {
+        if ((rows[static_cast<std::size_t>(r)] & (8 >> k)) == 0) continue;
+        int left = x + scale * k;
+        int right = left + scale - 1;
+        int top = y + 1 + scale * (r - 2);
+        int bottom = top + scale - 1;
+        if (state_.clippingOn) {
+          left = std::max(left, 8 * state_.windowX1);
+          right = std::min(right, 8 * state_.windowX2 + 7);
+          top = std::max(top, static_cast<int>(state_.windowY1));
+          bottom = std::min(bottom, static_cast<int>(state_.windowY2));
+        }
+        for (int py = top; py <= bottom; ++py) {
+          for (int px = left; px <= right; ++px) PlotPixel(px, py);
+        }
+      }
+    }
+  }
+  x += 6 * scale;
+}
+
+void PlotKernel::DrawFontSymbol(int& x, int y, int scale, int symbol, int size) {
+  switch (symbol) {
+    case 1:
+      DrawPlusSymbol(x + size, y + scale, size);
+      break;
+    case 2:
+      DrawCrossSymbol(x + size, y + scale, size);
+      break;
+    case 3:
+      DrawScreenRect(x, y + 2 * size - 1, x + 2 * size, y - 1, false);
+      break;
+    case 4:
+      DrawScreenRect(x, y + 2 * size - 1, x + 2 * size, y - 1, true);
+      break;
+    case 5:
+      DrawDiamondSymbol(x + static_cast<int>(1.5 * size), y + size - 1, size + 1);
+      x += size;
+      break;
+    case 6:
+      DrawYSymbol(x + size, y + size - 1, size);
+      break;
+    case 7:
+      DrawStarSymbol(x + 2 * size, y + size - 1, size);
+      x += 2 * size;
+      break;
+    case 8:
+      DrawChordCircle(x + size, y + size / 2, size + 1);
+      break;
+    default:
+      break;
+  }
+  x += 3 * size;
+}
+
+void PlotKernel::DrawFontText(int x, int y, int scale, std::string_view text) {
+  scale &= 255;
+  text = text.substr(0, kMaxHeaderLength);
+  const bool savedScreenCoordinates = state_.screenCoordinates;
+  state_.screenCoordinates = true;
+  const int savedStyle = state_.lineStyle;
+  SetLinePattern(0);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != kEscape) {
+      DrawFontChar(x, y, scale, text[i]);
+      continue;
+    }
+    // ESC d, or ESC d @ s: symbol d at the text's scale, or at size s.
+    if (i + 1 >= text.size()) break;
+    const int symbol = DigitValue(text[++i]);
+    int size = scale;
+    if (i + 2 < text.size() && text[i + 1] == '@') {
+      size = DigitValue(text[i + 2]);
+      i += 2;
+    }
+    DrawFontSymbol(x, y, scale, symbol, size);
+  }
+  state_.screenCoordinates = savedScreenCoordinates;
+  SetLinePattern(savedStyle);
+}
+
+void PlotKernel::EnableWindowHeaders() {
+  state_.headersOn = true;
+}
+
+void PlotKernel::DrawWindowFrame() {
+  PlotState& s = state_;
+  const bool savedScreenCoordinates = s.screenCoordinates;
+  const bool savedClipping = s.clippingOn;
+  s.screenCoordinates = true;
+  s.clippingOn = false;
+  const int px1 = 8 * s.windowX1;
+  const int px2 = 8 * s.windowX2 + 7;
+  WindowRecord& w = s.windows[static_cast<std::size_t>(s.currentWindow)];
+  const int n = static_cast<int>(w.headerText.size());
+  if (s.headersOn && n > 0 && w.y2 - w.y1 > kHeaderBarRows && 6 * n < std::abs(px2 - px1) - 4) {
+    if (w.headerDrawn) {
+      // Give the window its bar rows back before taking them again.
+      SetWindowRect(s.currentWindow, s.windowX1, s.windowY1 - kHeaderBarRows, s.windowX2,
+                    s.windowY2);
+      UseWindow(s.currentWindow);
+    }
+    const int barTop = s.windowY1;
+    const int barBottom = s.windowY1 + kHeaderBarRows - 1;
+    SetWindowRect(s.currentWindow, s.windowX1, s.windowY1 + kHeaderBarRows, s.windowX2, s.windowY2);
+    UseWindow(s.currentWindow);
+    for (int row = barTop; row <= barBottom; ++row) DrawDeviceSpan(px1, px2, row);
+    const int color = s.drawColor;
+    SetDrawColor(color == device_.DeviceMaxColor() ? 0 : 15);
+    DrawFontText(px1 + 2 + (px2 - px1 - 6 * n) / 2, barTop + 3, 1, w.headerText);
+    SetDrawColor(15);
+    DrawRect(px1, barTop, px2, barBottom);
+    DrawRect(px1, s.windowY1, px2, s.windowY2);
+    SetDrawColor(color);
+    w.headerDrawn = true;
+  } else {
+    w.headerDrawn = false;
+    DrawRect(px1, s.windowY1, px2, s.windowY2);
+  }
+  s.screenCoordinates = savedScreenCoordinates;
+  s.clippingOn = savedClipping;
+}
+
+}  // namespace korval

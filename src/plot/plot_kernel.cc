@@ -1,0 +1,22 @@
+#include "plot/plot_kernel.h"
+
+#include "shell/failures.h"
+
+namespace korval {
+
+PlotKernel::PlotKernel(Console& console, GraphicsDevice& device, SupportFiles supportFiles)
+    : console_(console),
+      device_(device),
+      supportFiles_(std::move(supportFiles)),
+      graphicsConsole_(*this) {}
+
+PlotKernel::~PlotKernel() {
+  // The console must never keep writing to a graphics console that no longer exists.
+  RestoreConsoleOutput();
+}
+
+void PlotKernel::StopProgram() {
+  throw ProgramStop(0);
+}
+
+}  // namespace korval

@@ -1,0 +1,277 @@
+// Windows, worlds, the world-to-screen map, clipping and patterned lines.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "plot/plot_kernel.h"
+
+namespace korval {
+namespace {
+
+constexpr double kScreenLimit = 32767.0;
+
+// The built-in line patterns of styles 0 to 4, most significant bit first.
+constexpr std::array<std::uint8_t, 5> kLineStyleTable = {0xFF, 0x88, 0xF8, 0xE4, 0xEE};
+
+// Clamps to -32767..32767, then truncates toward zero. A value that is not a number counts
+// as beyond the upper limit, so it lands off the screen instead of being undefined.
+int ClampTruncate(double v) {
+  if (!(v <= kScreenLimit)) return 32767;
+  if (v < -kScreenLimit) return -32767;
+  return static_cast<int>(v);
+}
+
+// -1 below lo, +1 above hi, 0 inside.
+int RegionCode(int v, int lo, int hi) {
+  return v < lo ? -1 : (v > hi ? 1 : 0);
+}
+
+}  // namespace
+
+void PlotKernel::SetWorldRect(int i, double x1, double y1, double x2, double y2) {
+  if (i < 1 || i > kMaxWorlds) {
+    ReportKitError(kProcSetWorldRect, kErrIndexOutOfRange);
+    return;
+  }
+  if (x1 == x2 || y1 == y2) {
+    ReportKitError(kProcSetWorldRect, kErrBadRectangle);
+    return;
+  }
+  state_.worlds[static_cast<std::size_t>(i)] = {x1, y1, x2, y2};
+  if (state_.maxWorldDefined < i) state_.maxWorldDefined = static_cast<std::int16_t>(i);
+}
+
+void PlotKernel::UseWorld(int i) {
+  if (i < 1 || i > state_.maxWorldDefined) {
+    ReportKitError(kProcUseWorld, kErrIndexOutOfRange);
+    return;
+  }
+  const WorldRecord& world = state_.worlds[static_cast<std::size_t>(i)];
+  state_.currentWorld = static_cast<std::int16_t>(i);
+  state_.worldX1 = world.x1;
+  state_.worldY1 = world.y1;
+  state_.worldX2 = world.x2;
+  state_.worldY2 = world.y2;
+}
+
+void PlotKernel::SetWindowRect(int i, int x1, int y1, int x2, int y2) {
+  if (i < 1 || i > kMaxWindows) {
+    ReportKitError(kProcSetWindowRect, kErrIndexOutOfRange);
+    return;
+  }
+  if (!(0 <= x1 && x1 <= x2 && x2 <= state_.lastByteColumn && 0 <= y1 && y1 <= y2 &&
+        y2 <= state_.maxPixelY)) {
+    ReportKitError(kProcSetWindowRect, kErrBadRectangle);
+    return;
+  }
+  WindowRecord& window = state_.windows[static_cast<std::size_t>(i)];
+  window.x1 = static_cast<std::int16_t>(x1);
+  window.y1 = static_cast<std::int16_t>(y1);
+  window.x2 = static_cast<std::int16_t>(x2);
+  window.y2 = static_cast<std::int16_t>(y2);
+  window.headerDrawn = false;
+  if (state_.maxWindowDefined < i) state_.maxWindowDefined = static_cast<std::int16_t>(i);
+}
+
+void PlotKernel::SetWindowRectUntitled(int i, int x1, int y1, int x2, int y2) {
+  SetWindowRect(i, x1, y1, x2, y2);
+  if (state_.lastKitError == -1 && i >= 1 && i <= kMaxWindows) {
+    WindowRecord& window = state_.windows[static_cast<std::size_t>(i)];
+    window.headerText.clear();
+    window.headerDrawn = false;
+  }
+}
+
+void PlotKernel::SetWindowTitle(int i, std::string_view text) {
+  if (i < 1 || i > kMaxWindows) {
+    ReportKitError(kProcSetWindowRect, kErrIndexOutOfRange);
+    return;
+  }
+  state_.windows[static_cast<std::size_t>(i)].headerText =
+      std::string(text.substr(0, kMaxHeaderLength));
+}
+
+void PlotKernel::UseWindow(int i) {
+  if (i < 1 || i > state_.maxWindowDefined) {
+    ReportKitError(kProcUseWindow, kErrIndexOutOfRange);
+    return;
+  }
+  PlotState& s = state_;
+  const WindowRecord& window = s.windows[static_cast<std::size_t>(i)];
+  s.currentWindow = static_cast<std::int16_t>(i);
+  s.windowX1 = window.x1;
+  s.windowY1 = window.y1;
+  s.windowX2 = window.x2;
+  s.windowY2 = window.y2;
+  // World x1 maps to the window's first pixel column, x2 to its last (8 * x2 + 7); world y1 to
+  // the top row, y2 to the bottom row.
+  s.scaleX = (8.0 * (s.windowX2 - s.windowX1) + 7.0) / (s.worldX2 - s.worldX1);
+  s.scaleY = static_cast<double>(s.windowY2 - s.windowY1) / (s.worldY2 - s.worldY1);
+  s.offsetX = 8.0 * s.windowX1 - s.worldX1 * s.scaleX;
+  s.offsetY = s.windowY1 - s.worldY1 * s.scaleY;
+  if (s.axesDrawn) {
+    s.axesDrawn = false;
+    s.axisMarginLeft = 0;
+    s.axisMarginRight = 0;
+    s.axisMarginTop = 0;
+    s.axisMarginBottom = 0;
+  }
+}
+
+int PlotKernel::WorldToScreenX(double x) const {
+  return ClampTruncate(state_.scaleX * x + state_.offsetX);
+}
+
+int PlotKernel::WorldToScreenY(double y) const {
+  return ClampTruncate(state_.scaleY * y + state_.offsetY);
+}
+
+bool PlotKernel::ClipScreenLine(int& x1, int& y1, int& x2, int& y2) const {
+  if (!state_.clippingOn) return true;
+  const int xlo = 8 * state_.windowX1;
+  const int xhi = 8 * state_.windowX2 + 7;
+  const int ylo = state_.windowY1;
+  const int yhi = state_.windowY2;
+  int cx1 = RegionCode(x1, xlo, xhi);
+  int cy1 = RegionCode(y1, ylo, yhi);
+  int cx2 = RegionCode(x2, xlo, xhi);
+  int cy2 = RegionCode(y2, ylo, yhi);
+  if (cx1 == 0 && cy1 == 0 && cx2 == 0 && cy2 == 0) return true;
+
+  // Moves an end onto the edge b along the line: the other coordinate changes by the slope
+  // times the distance to the edge. Differences are exact integers before becoming reals.
+  const auto shifted = [](int from, int to, int alongFrom, int alongTo, int b) {
+    const double slope = static_cast<double>(to - from) / static_cast<double>(alongTo - alongFrom);
+    return from + ClampTruncate(slope * static_cast<double>(b - alongFrom));
+  };
+
+  if (x1 != x2) {
+    if (cx1 != 0) {
+      const int b = cx1 < 0 ? xlo : xhi;
+      if (y1 != y2) y1 = shifted(y1, y2, x1, x2, b);
+      x1 = b;
+    }
+    if (cx2 != 0 && x1 != x2) {
+      const int b = cx2 < 0 ? xlo : xhi;
+      if (y1 != y2) y2 = shifted(y1, y2, x1, x2, b);
+      x2 = b;
+    }
+    cy1 = RegionCode(y1, ylo, yhi);
+    cy2 = RegionCode(y2, ylo, yhi);
+  }
+  if (y1 != y2) {
+    if (cy1 != 0) {
+      const int b = cy1 < 0 ? ylo : yhi;
+      if (x1 != x2) x1 = shifted(x1, x2, y1, y2, b);
+      y1 = b;
+    }
+    if (cy2 != 0) {
+      const int b = cy2 < 0 ? ylo : yhi;
+      if (x1 != x2) x2 = shifted(x1, x2, y1, y2, b);
+      y2 = b;
+    }
+  }
+  if (RegionCode(y1, ylo, yhi) != 0 || RegionCode(y2, ylo, yhi) != 0) return false;
+  return RegionCode(x1, xlo, xhi) == 0 && RegionCode(x2, xlo, xhi) == 0;
+}
+
+void PlotKernel::SetLinePattern(int style) {
+  const int v = style & 0xFFFF;  // read as an unsigned 16-bit value
+  state_.lineStyle = static_cast<std::int16_t>(v > 5 ? (v & 255) + 256 : v);
+  const int pattern = state_.lineStyle < 5
+                          ? kLineStyleTable[static_cast<std::size_t>(state_.lineStyle)]
+                          : state_.lineStyle & 255;
+  for (int k = 0; k < 8; ++k) {
+    state_.linePatternBits[static_cast<std::size_t>(7 - k)] = ((pattern >> k) & 1) != 0;
+  }
+  state_.linePatternPos = 7;
+}
+
+void PlotKernel::WalkLine(int x1, int y1, int x2, int y2) {
+  int x = x1;
+  int y = y1;
+  const int sx = x1 > x2 ? -1 : 1;
+  const int sy = y1 > y2 ? -1 : 1;
+  const int dx = std::abs(x2 - x1);
+  const int dy = std::abs(y2 - y1);
+  int e = dx == 0 ? -1 : 0;
+  while (x != x2 || y != y2) {
+    if (state_.lineStyle == 0) {
+      PlotPixel(x, y);
+    } else {
+      state_.linePatternPos = static_cast<std::uint8_t>((state_.linePatternPos + 1) % 8);
+      if (state_.linePatternBits[state_.linePatternPos]) PlotPixel(x, y);
+    }
+    if (e < 0) {
+      y += sy;
+      e += dx;
+    } else {
+      x += sx;
+      e -= dy;
+    }
+  }
+}
+
+void PlotKernel::DrawWorldLine(double x1, double y1, double x2, double y2) {
+  if (state_.screenCoordinates) {
+    WalkLine(ClampTruncate(x1), ClampTruncate(y1), ClampTruncate(x2), ClampTruncate(y2));
+    return;
+  }
+  int sx1 = WorldToScreenX(x1);
+  int sy1 = WorldToScreenY(y1);
+  int sx2 = WorldToScreenX(x2);
+  int sy2 = WorldToScreenY(y2);
+  if (ClipScreenLine(sx1, sy1, sx2, sy2)) WalkLine(sx1, sy1, sx2, sy2);
+}
+
+void PlotKernel::DrawScreenLine(int x1, int y1, int x2, int y2) {
+  if (ClipScreenLine(x1, y1, x2, y2)) WalkLine(x1, y1, x2, y2);
+}
+
+void PlotKernel::UnclippedSpan(int xa, int xb, int y) {
+  // Solid spans go to the device's line, which draws both ends; patterned ones are walked.
+  if (state_.lineStyle == 0) {
+    DrawDeviceSpan(xa, xb, y);
+  } else {
+    WalkLine(xa, y, xb, y);
+  }
+}
+
+void PlotKernel::ClippedSpan(int xa, int xb, int y) {
+  int ya = y;
+  int yb = y;
+  if (ClipScreenLine(xa, ya, xb, yb)) UnclippedSpan(xa, xb, ya);
+}
+
+void PlotKernel::DrawScreenRect(int x1, int y1, int x2, int y2, bool fill) {
+  if (fill) {
+    for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y) ClippedSpan(x1, x2, y);
+    return;
+  }
+  ClippedSpan(x1, x2, y1);
+  DrawScreenLine(x2, y1, x2, y2);
+  ClippedSpan(x1, x2, y2);
+  DrawScreenLine(x1, y2, x1, y1);
+}
+
+void PlotKernel::DrawRect(int x1, int y1, int x2, int y2) {
+  UnclippedSpan(x1, x2, y1);
+  WalkLine(x2, y1, x2, y2);
+  UnclippedSpan(x1, x2, y2);
+  WalkLine(x1, y2, x1, y1);
+}
+
+void PlotKernel::PlotPixel(int x, int y) {
+  device_.DevicePutPixel(x, y, device_.DeviceGetColor());
+}
+
+void PlotKernel::DrawDeviceSpan(int x1, int x2, int y) {
+  device_.DeviceLine(x1, y, x2, y);
+}
+
+void PlotKernel::SetDrawColor(int color) {
+  device_.DeviceSetColor(color);
+  state_.drawColor = static_cast<std::uint8_t>(color);
+}
+
+}  // namespace korval
