@@ -1,0 +1,209 @@
+#include "dataset/data_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace korval {
+namespace {
+
+struct Point {
+  double x;
+  double y;
+  double weight;
+};
+
+struct ReaderCase {
+  const char* name;
+  std::string bytes;
+  DataFileOutcome outcome;
+  char weighted;
+  std::vector<Point> points;  // for a read that succeeded
+  int line;                   // for a malformed number
+  std::string text;
+};
+
+ReaderCase Reads(const char* name, std::string bytes, char weighted, std::vector<Point> points) {
+  return {name, std::move(bytes), DataFileOutcome::kComplete, weighted, std::move(points), 0, {}};
+}
+
+ReaderCase RefusesFirstLine(const char* name, std::string bytes, char letter) {
+  return {name, std::move(bytes), DataFileOutcome::kBadFirstLine, letter, {}, 0, {}};
+}
+
+ReaderCase RefusesNumber(const char* name, std::string bytes, int line, std::string text) {
+  return {name, std::move(bytes), DataFileOutcome::kMalformedNumber, 'N', {},
+          line, std::move(text)};
+}
+
+std::vector<ReaderCase> ReaderCases() {
+  return {
+      Reads("LowerCaseLetterIsCapitalised", "w\r\n1 2 3\r\n", 'W', {{1, 2, 3}}),
+      Reads("RestOfFirstLineIgnored", "Weighted values\r\n1 2 3\r\n", 'W', {{1, 2, 3}}),
+      RefusesFirstLine("LeadingBlankOnFirstLineRefused", " W\r\n1 2 3\r\n", ' '),
+      RefusesFirstLine("OtherFirstLetterRefused", "X\r\n1 2\r\n", 'X'),
+      RefusesFirstLine("EmptyFileRefused", "", 26),
+      Reads("ThirdNumberOfUnweightedLineSkipped", "N\r\n1 2 3\r\n4 5\r\n", 'N',
+            {{1, 2, 1}, {4, 5, 1}}),
+      Reads("WeightTakenFromNextLine", "W\r\n1 2\r\n3 4 5\r\n6 7 8\r\n", 'W',
+            {{1, 2, 3}, {6, 7, 8}}),
+      Reads("TextAfterLastNumberIgnored", "N\r\n1 2 volts\r\n3 4\t; ok\r\n", 'N',
+            {{1, 2, 1}, {3, 4, 1}}),
+      Reads("BlankLinesBlanksAndTabsSkipped", "N\r\n\r\n 1\t2\r\n\r\n\t \r\n3 4\r\n \t\r\n\r\n",
+            'N', {{1, 2, 1}, {3, 4, 1}}),
+      Reads("MissingWeightAtEndReadsZero", "W\r\n1 2 3\r\n4 5", 'W', {{1, 2, 3}, {4, 5, 0}}),
+      Reads("NothingAfterUnweightedFirstLine", "N\r\n", 'N', {{0, 0, 1}}),
+      Reads("NothingAfterWeightedFirstLine", "W", 'W', {{0, 0, 0}}),
+      Reads("CtrlZEndsTheData",
+            "N\r\n1 2\r\n\x1a"
+            "3 4\r\n",
+            'N', {{1, 2, 1}}),
+      Reads("CtrlZEndsANumber",
+            "W\r\n1 2 3\x1a"
+            "5\r\n",
+            'W', {{1, 2, 3}}),
+      Reads("LineFeedAloneEndsALine", "W\n1 2 3 x\n4 5 6\n", 'W', {{1, 2, 3}, {4, 5, 6}}),
+      Reads("CarriageReturnAloneEndsALine", "N\r1 2 x\r3 4\r", 'N', {{1, 2, 1}, {3, 4, 1}}),
+      Reads("NumberForms", "N\r\n760. .11019\r\n-2.5E-3 +4e2\r\n", 'N',
+            {{760, 0.11019, 1}, {-2.5e-3, 400, 1}}),
+      Reads("NegativeNumbersNeedNoExtraBlank",
+            "W\r\n-1.00000000000000E+0000 -2.00000000000000E+0000  3.00000000000000E+0000\r\n", 'W',
+            {{-1, -2, 3}}),
+      Reads("OnlyFirst64CharactersCount", "N\r\n1" + std::string(70, '0') + " 2\r\n", 'N',
+            {{1e63, 2, 1}}),
+      RefusesNumber("CommaRefusedWithItsLine", "N\r\n1 2\r\n1,5 3\r\n", 3, "1,5"),
+      RefusesNumber("TrailingLetterRefused", "N\r\n1.5x 2\r\n", 2, "1.5x"),
+      RefusesNumber("LineCountedInLineFeedFile", "N\n1 2\n\n3 y\n", 4, "y"),
+      RefusesNumber("LineCountedWhereNumberBegins", "N\r\n1\r\n\r\n?\r\n", 4, "?"),
+      RefusesNumber("OverflowRefused", "N\r\n1E400 2\r\n", 2, "1E400"),
+      RefusesNumber("MalformedTextKeptTo64Characters", "N\r\n" + std::string(70, 'x') + "\r\n", 2,
+                    std::string(64, 'x')),
+  };
+}
+
+class ReaderTable : public testing::TestWithParam<ReaderCase> {};
+
+TEST_P(ReaderTable, ReadsAsTheFormatSays) {
+  const ReaderCase& c = GetParam();
+  const DataFileReading reading = ReadDataFile(c.bytes);
+  ASSERT_EQ(reading.outcome, c.outcome);
+  EXPECT_EQ(reading.data.weighted, c.weighted);
+  if (c.outcome == DataFileOutcome::kMalformedNumber) {
+    EXPECT_EQ(reading.line, c.line);
+    EXPECT_EQ(reading.text, c.text);
+    EXPECT_FALSE(reading.succeeded());
+    return;
+  }
+  if (c.outcome != DataFileOutcome::kComplete) return;
+  EXPECT_TRUE(reading.succeeded());
+  ASSERT_EQ(reading.data.count, static_cast<int>(c.points.size()));
+  for (std::size_t i = 0; i < c.points.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_EQ(reading.data.x[i + 1], c.points[i].x);
+    EXPECT_EQ(reading.data.y[i + 1], c.points[i].y);
+    EXPECT_EQ(reading.data.weight[i + 1], c.points[i].weight);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DataFile, ReaderTable, testing::ValuesIn(ReaderCases()),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+std::string FileOfPoints(int count, std::string_view ending = "\r\n") {
+  std::string text = "N\r\n";
+  for (int i = 1; i <= count; ++i) {
+    text += std::to_string(i) + " " + std::to_string(-i) + "\r\n";
+  }
+  text += ending;
+  return text;
+}
+
+TEST(DataFileReader, ExactlyMaxPointsIsComplete) {
+  const DataFileReading reading = ReadDataFile(FileOfPoints(kMaxPoints, "\r\n  \r\n\x1a junk"));
+  EXPECT_EQ(reading.outcome, DataFileOutcome::kComplete);
+  EXPECT_EQ(reading.data.count, kMaxPoints);
+  EXPECT_EQ(reading.data.x[kMaxPoints], kMaxPoints);
+  EXPECT_EQ(reading.data.y[kMaxPoints], -kMaxPoints);
+}
+
+TEST(DataFileReader, MoreThanMaxPointsKeepsTheFirst) {
+  const DataFileReading reading = ReadDataFile(FileOfPoints(kMaxPoints + 1));
+  EXPECT_EQ(reading.outcome, DataFileOutcome::kMoreThanMaxPoints);
+  EXPECT_TRUE(reading.succeeded());
+  EXPECT_EQ(reading.data.count, kMaxPoints);
+  EXPECT_EQ(reading.data.x[kMaxPoints], kMaxPoints);
+}
+
+TEST(DataFileWriter, WritesExactBytes) {
+  DataSet set;
+  set.weighted = 'N';
+  set.count = 3;
+  set.x[1] = 1;
+  set.y[1] = 2;
+  set.x[2] = -0.5;
+  set.y[2] = 123.456;
+  set.x[3] = 1e-10;
+  set.y[3] = 6.02214076e23;
+  for (std::size_t i = 1; i <= 3; ++i) set.weight[i] = 1;
+  EXPECT_EQ(WriteDataFile(set),
+            "N\r\n"
+            " 1.00000000000000E+0000  2.00000000000000E+0000  1.00000000000000E+0000\r\n"
+            "-5.00000000000000E-0001  1.23456000000000E+0002  1.00000000000000E+0000\r\n"
+            " 1.00000000000000E-0010  6.02214076000000E+0023  1.00000000000000E+0000\r\n");
+
+  DataSet empty;
+  EXPECT_EQ(WriteDataFile(empty), "N\r\n");
+  empty.weighted = 'W';
+  EXPECT_EQ(WriteDataFile(empty), "W\r\n");
+}
+
+TEST(DataFileWriter, EmptySetReadsBackAsOnePointAtZero) {
+  DataSet empty;
+  empty.weighted = 'W';
+  const DataFileReading reading = ReadDataFile(WriteDataFile(empty));
+  EXPECT_EQ(reading.data.count, 1);
+  EXPECT_EQ(reading.data.x[1], 0);
+  EXPECT_EQ(reading.data.weight[1], 0);
+}
+
+// Write, read, write again: the values survive to 15 significant digits, so the second text
+// equals the first, and every value is within half a unit of the 15th digit.
+TEST(DataFileRoundTrip, KeepsFifteenSignificantDigits) {
+  std::mt19937_64 random(20240601);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-300, 300);
+  std::bernoulli_distribution negative(0.5);
+  auto value = [&] {
+    const double v = mantissa(random) * std::pow(10.0, exponent(random));
+    return negative(random) ? -v : v;
+  };
+  for (int trial = 0; trial < 200; ++trial) {
+    DataSet set;
+    set.weighted = trial % 2 == 0 ? 'W' : 'N';
+    set.count = static_cast<std::int16_t>(1 + trial % kMaxPoints);
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(set.count); ++i) {
+      set.x[i] = value();
+      set.y[i] = value();
+      set.weight[i] = set.weighted == 'W' ? value() : 1;
+    }
+    const std::string text = WriteDataFile(set);
+    const DataFileReading reading = ReadDataFile(text);
+    ASSERT_EQ(reading.outcome, DataFileOutcome::kComplete) << text;
+    ASSERT_EQ(reading.data.count, set.count);
+    ASSERT_EQ(reading.data.weighted, set.weighted);
+    ASSERT_EQ(WriteDataFile(reading.data), text);
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(set.count); ++i) {
+      for (const auto& [written, read] :
+           {std::pair{set.x[i], reading.data.x[i]}, std::pair{set.y[i], reading.data.y[i]},
+            std::pair{set.weight[i], reading.data.weight[i]}}) {
+        ASSERT_LE(std::fabs(read - written), 5.2e-15 * std::fabs(written))
+            << written << " read back as " << read;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korval
