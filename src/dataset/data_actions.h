@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstddef>
-
 #include "shell/session.h"
 
 namespace korval {
@@ -12,8 +10,5 @@ void EnterDataSet(Session& session);  // data_entry.cc
 void ListDataSet(Session& session);   // data_listing.cc
 void EditDataSet(Session& session);   // data_editing.cc
 void SaveDataSet(Session& session);   // data_saving.cc
-
-// The characters of a typed file name that count; the rest of the line is dropped.
-inline constexpr std::size_t kLongestFileName = 80;
 
 }  // namespace korval

@@ -4,6 +4,7 @@
 
 #include "dataset/data_actions.h"
 #include "dataset/data_file.h"
+#include "dataset/file_name.h"
 #include "platform/data_files.h"
 #include "shell/number_format.h"
 #include "shell/prompts.h"
@@ -78,7 +79,7 @@ void EnterFromFile(Console& console, DataSet& set) {
     console.Write(kLineEnd);
     console.WriteLine("WHAT IS THE NAME OF THE FILE CONTAINING THE DATA?  (This name may contain");
     console.Write("a path designation as well as the name of the file itself.) ");
-    const std::string name = console.ReadLine().substr(0, kLongestFileName);
+    const std::string name = ReadFileName(console);
     if (DirectoryEntryExists(name)) {
       const FileContents file = ReadWholeFile(name);
       if (file.ok()) {

@@ -4,6 +4,7 @@
 
 #include "dataset/data_actions.h"
 #include "dataset/data_file.h"
+#include "dataset/file_name.h"
 #include "platform/data_files.h"
 #include "shell/prompts.h"
 
@@ -16,7 +17,7 @@ void SaveDataSet(Session& session) {
   for (;;) {
     console.WriteLine("WHAT IS THE NAME OF THE OF THE FILE IN WHICH YOU WOULD LIKE TO SAVE THIS");
     console.WriteLine("DATA?  You may use path designations as well as the file name itself.");
-    const std::string name = console.ReadLine().substr(0, kLongestFileName);
+    const std::string name = ReadFileName(console);
     if (name.empty()) {
       // No file: the text is shown instead.
       console.Write(text);

@@ -18,6 +18,8 @@ struct DataSet {
   Values weight{};
   std::int16_t count = 0;
   char weighted = 'N';  // 'W': weighting factors were entered with the data
+
+  bool operator==(const DataSet&) const = default;
 };
 
 }  // namespace korval

@@ -74,8 +74,9 @@ void FitExponential(Console& console, const DataSet::Values& x, const DataSet::V
   std::int16_t iteration = 0;
   bool stop = false;
   bool withinTolerance = false;
+  bool overflow = !std::isfinite(b);
   IterationSums sums;
-  do {
+  while (!overflow && !stop && !withinTolerance && iteration < kMostIterations) {
     ++iteration;
     console.Write("Carrying out iteration # ");
     console.WriteLine(FormatInteger(iteration));
@@ -83,7 +84,10 @@ void FitExponential(Console& console, const DataSet::Values& x, const DataSet::V
     // D(B) = 0 is the condition for the best B once A = S1/S2; E = dD/dB.
     const double d = sums.s1 * sums.s4 - sums.s3 * sums.s2;
     const double e = sums.s6 * sums.s1 - sums.s5 * sums.s2 - sums.s3 * sums.s4;
-    if (e == 0) {
+    if (!std::isfinite(d) || !std::isfinite(e)) {
+      // Iterating on would only repeat the overflow thirty times.
+      overflow = true;
+    } else if (e == 0) {
       stop = true;
       console.Write(kLineEnd);
       console.WriteLine(
@@ -98,9 +102,14 @@ void FitExponential(Console& console, const DataSet::Values& x, const DataSet::V
       b -= step;
       withinTolerance = std::fabs(step) <= std::fabs(kRelativeTolerance * b);
     }
-  } while (!stop && !withinTolerance && iteration < kMostIterations);
+  }
 
   result.iterations = iteration;
+  result.overflow = overflow;
+  if (overflow) {
+    result.iterationEnd = IterationEnd::kOverflow;
+    return;
+  }
   if (stop) {
     result.iterationEnd = IterationEnd::kZeroSlope;
   } else if (withinTolerance) {

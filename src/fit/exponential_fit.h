@@ -12,8 +12,9 @@ namespace korval {
 // wait each, the messages of a zero derivative (B is then 1.0) or of no convergence in 30
 // iterations. Reads result.dependentValues (the untransformed Y); sets parameterCount,
 // coefficients A and B, calculatedValues, differences, residualSumOfSquares (unweighted, in
-// Y), iterations and iterationEnd. Needs every Y > 0 and not all X equal (see
-// CheckFitData).
+// Y), iterations and iterationEnd. A start value or sums that overflow end the fit at once
+// with result.overflow set (and nothing else of the result meaningful). Needs every Y > 0 and
+// not all X equal (see CheckFitData).
 void FitExponential(Console& console, const DataSet::Values& x, const DataSet::Values& weight,
                     int count, FitResult& result);
 

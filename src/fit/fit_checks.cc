@@ -69,9 +69,10 @@ std::optional<FitRefusal> CheckFitData(const DataSet& data, char form) {
       return FitRefusal{{"ALL POINTS HAVE THE SAME VALUE OF X (" + Shown(data.x[1]) + ").",
                          "AN EXPONENTIAL FIT NEEDS AT LEAST TWO DIFFERENT VALUES OF X."}};
     }
-    // The starting slope divides by this spread of the X values.
+    // The starting slope divides by this spread of the X values (one that overflows is the
+    // fit's to report).
     const double spread = sxx - sx * sx / count;
-    if (!(spread > 0) || !std::isfinite(spread)) {
+    if (std::isfinite(spread) && spread <= 0) {
       return FitRefusal{
           {"THE VALUES OF X DIFFER TOO LITTLE, FOR THEIR SIZE, TO START AN", "EXPONENTIAL FIT."}};
     }
@@ -82,7 +83,7 @@ std::optional<FitRefusal> CheckFitData(const DataSet& data, char form) {
 std::optional<FitRefusal> CheckFitResult(const FitResult& result, int count) {
   const int n = result.parameterCount;
   const bool linear = result.form != 'C';
-  bool finite = std::isfinite(result.residualSumOfSquares);
+  bool finite = !result.overflow && std::isfinite(result.residualSumOfSquares);
   for (int j = 1; j <= n; ++j) {
     finite = finite && std::isfinite(result.coefficients[At(j)]);
     if (linear) {

@@ -22,9 +22,9 @@ struct FitRefusal {
 // naming the first such point. nullopt when the fit may go ahead.
 std::optional<FitRefusal> CheckFitData(const DataSet& data, char form);
 
-// Refuses a finished fit that holds a non-finite number (an overflow) among the coefficients,
-// the statistics or the values of points 1..count. An undefined correlation (NaN, see
-// HasCorrelation) is not an overflow. Not for a singular fit.
+// Refuses a finished fit whose working values overflowed (result.overflow) or that holds a
+// non-finite number among the coefficients, the statistics or the values of points 1..count. An
+// undefined correlation (NaN, see HasCorrelation) is not an overflow. Not for a singular fit.
 std::optional<FitRefusal> CheckFitResult(const FitResult& result, int count);
 
 }  // namespace korval

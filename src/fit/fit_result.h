@@ -14,6 +14,7 @@ enum class IterationEnd : char {
   kConverged,      // the change of B fell within the tolerance
   kZeroSlope,      // the derivative was exactly 0; B was set to 1.0
   kNoConvergence,  // 30 iterations without meeting the tolerance
+  kOverflow,       // the sums of an iteration overflowed; the iteration stopped there
 };
 
 // Everything one fit produces, read by the report and the graph. Per-point arrays are indexed
@@ -35,6 +36,10 @@ struct FitResult {
   std::int16_t parameterCount = 0;
   char form = 'A';
   bool singular = false;
+  // A number too large for a double arose in the working values of the fit (the normal
+  // equations, or the start value and sums of the exponential fit): nothing of the result may
+  // be reported (see CheckFitResult).
+  bool overflow = false;
   // Exponential fit (form C) only: the number of iterations carried out and how they ended.
   int iterations = 0;
   IterationEnd iterationEnd = IterationEnd::kConverged;

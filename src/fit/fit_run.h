@@ -21,7 +21,8 @@ struct FitWorkspace {
 // `parameterCount` is used for form B only (degree + 1). Messages of the fit (progress lines,
 // the solver's singular messages) go to `console`. Allocates nothing. Returns false when the
 // normal matrix was singular (result.singular is set; nothing of the result may be used).
-// Call CheckFitData before and CheckFitResult after.
+// Normal equations that overflowed are not solved: result.overflow is set instead. Call
+// CheckFitData before and, unless the matrix was singular, CheckFitResult after.
 bool RunFit(Console& console, const DataSet& data, char form, int parameterCount, FitResult& result,
             FitWorkspace& workspace);
 

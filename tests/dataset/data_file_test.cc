@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -202,6 +204,22 @@ TEST(DataFileRoundTrip, KeepsFifteenSignificantDigits) {
             << written << " read back as " << read;
       }
     }
+  }
+}
+
+// The shipped examples are in the program's own format: written back, only line 1 differs
+// (it carries a description after the letter).
+TEST(DataFileExamples, LoadAndWriteBackTheSameBytes) {
+  for (const auto& [name, count] : {std::pair{"cooling.dat", 20}, std::pair{"decay.dat", 15},
+                                    std::pair{"thermistor.dat", 12}}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(std::string(KORVAL_SOURCE_DIR) + "/data/examples/" + name, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const DataFileReading reading = ReadDataFile(bytes);
+    ASSERT_EQ(reading.outcome, DataFileOutcome::kComplete);
+    EXPECT_EQ(reading.data.count, count);
+    const std::string written = WriteDataFile(reading.data);
+    EXPECT_EQ(bytes.substr(bytes.find("\r\n")), written.substr(1));
   }
 }
 

@@ -12,11 +12,12 @@
 
 namespace korval {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
+// A fresh folder in /tmp, removed with everything in it. Its path is short (15 characters with
+// the final slash), so that file names in it fit on a screen row beside a question.
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korval-test-XXXXXX").string();
+    std::string pattern = "/tmp/kt-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
