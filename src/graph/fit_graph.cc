@@ -129,6 +129,14 @@ FitGraphOutcome BuildFitGraph(const DataSet::Values& x, const FitResult& result,
   return {std::move(graph), {}};
 }
 
+void RegisterGraphDrivers(GraphicsDevice& device) {
+  for (const BuiltInDriver driver :
+       {BuiltInDriver::kCga, BuiltInDriver::kEgaVga, BuiltInDriver::kHercules,
+        BuiltInDriver::kAtt400, BuiltInDriver::kPc3270}) {
+    device.DeviceRegisterDriver(driver);
+  }
+}
+
 void DrawFitGraph(PlotKernel& kernel, const FitGraph& graph, std::string_view title, int driver,
                   int mode, bool keepBackground) {
   kernel.InitGraphic(driver, mode);

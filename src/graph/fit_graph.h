@@ -63,6 +63,10 @@ FitGraphOutcome BuildFitGraph(const DataSet::Values& x, const FitResult& result,
 // there is none.
 std::string RefuseGraphData(const DataSet::Values& x, int count);
 
+// Registers the five drivers the program carries (CGA, EGA/VGA, Hercules, AT&T 400-line,
+// 3270 PC, in this order), so that the device opens them without driver files.
+void RegisterGraphDrivers(GraphicsDevice& device);
+
 // Draws a whole graph on the graphics screen, in the kit's order: opens it (driver, mode),
 // background colour 1 unless `keepBackground`, window 1 over the whole screen with `title` in
 // its header bar, world 1 from the corners, the axes, the data points as circles, the axes once

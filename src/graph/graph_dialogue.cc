@@ -28,10 +28,6 @@ constexpr std::string_view kTitleQuestion =
 
 constexpr std::size_t kMaxTitleLength = 80;
 
-constexpr BuiltInDriver kDriversInImage[] = {BuiltInDriver::kCga, BuiltInDriver::kEgaVga,
-                                             BuiltInDriver::kHercules, BuiltInDriver::kAtt400,
-                                             BuiltInDriver::kPc3270};
-
 // The message of a data set with more points than a graph can hold, and the key wait.
 void RefuseTooManyPoints(Console& console, int count) {
   console.WriteLine();
@@ -71,7 +67,7 @@ std::string SaveGraphPng(Session& session, const Framebuffer& picture) {
   try {
     WritePng(picture, path);
   } catch (const PngWriteError& error) {
-    return "THE GRAPH COULD NOT BE SAVED AS " + path + ": " + error.what();
+    return std::string("THE GRAPH COULD NOT BE SAVED: ") + error.what();
   }
   return {};
 }
@@ -92,7 +88,7 @@ void ShowFitGraph(Session& session, PlotKernel& kernel, const DataSet::Values& x
   }
 
   GraphicsDevice& device = kernel.device();
-  for (const BuiltInDriver driver : kDriversInImage) device.DeviceRegisterDriver(driver);
+  RegisterGraphDrivers(device);
   console.ClearScreen();
   GraphicsAdapter& adapter = session.detectedAdapter;
   device.DeviceDetect(adapter.driver, adapter.mode);
