@@ -76,9 +76,10 @@ BatchOutcome Refused(std::string_view source, const std::vector<std::string>& li
 }
 
 BatchOutcome UsageFailure(std::string_view message) {
-  return {kBatchUsageError, {},
-          std::string(kProgram) + ": " + std::string(message) + "\nTry '" +
-              std::string(kProgram) + " --help' for more information.\n"};
+  return {kBatchUsageError,
+          {},
+          std::string(kProgram) + ": " + std::string(message) + "\nTry '" + std::string(kProgram) +
+              " --help' for more information.\n"};
 }
 
 // The points of a data file; nullopt with `refusal` set when the file cannot be used.
@@ -170,7 +171,8 @@ BatchOutcome RunBatchCommand(std::span<const std::string_view> arguments,
       break;
   }
   if (const std::string_view option = options.FirstGraphOption(); !option.empty()) {
-    return {kBatchUsageError, {},
+    return {kBatchUsageError,
+            {},
             std::string(kProgram) + ": " + std::string(option) + ": not available yet\n"};
   }
   const FileContents file = readData(options.dataFile);

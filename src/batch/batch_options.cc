@@ -43,8 +43,8 @@ constexpr std::array<OptionSpec, 11> kOptions = {{
 }};
 
 // The adapters whose screens a graph can be drawn for.
-constexpr std::array<std::string_view, 6> kAdapterNames = {"cga", "ega",      "vga",
-                                                          "hercules", "att", "pc3270"};
+constexpr std::array<std::string_view, 6> kAdapterNames = {"cga",      "ega", "vga",
+                                                           "hercules", "att", "pc3270"};
 
 const OptionSpec* FindLong(std::string_view name) {
   for (const OptionSpec& spec : kOptions) {
@@ -201,7 +201,8 @@ std::variant<BatchOptions, UsageError> ParseBatchCommandLine(
     // A group of short options; one that takes a value ends the group.
     for (std::size_t k = 1; k < argument.size(); ++k) {
       const OptionSpec* spec = FindShort(argument[k]);
-      if (spec == nullptr) return UsageError{"unknown option " + Quoted(argument.substr(k, 1))};
+      if (spec == nullptr)
+        return UsageError{"unknown option " + Quoted("-" + std::string(1, argument[k]))};
       std::string_view value;
       if (spec->takesValue) {
         if (k + 1 < argument.size()) {
