@@ -199,6 +199,20 @@ TEST_F(FitDialogueTest, WithAGraphicsAdapterTheGraphIsOffered) {
   }
 }
 
+TEST_F(FitDialogueTest, RefusedPrinterEndsTheReportAndTheGraphIsStillOffered) {
+  Printer refusing("/nonexistent-folder/korval.prn");
+  Session session(console_, refusing);
+  session.data = session_.data;
+  session.detectedAdapter.driver = kVgaDriver;
+  console_.PressKeys("APD NN ");
+  EXPECT_THROW(RunFitDialogue(session), ScriptExhausted);
+  EXPECT_NE(console_.TakeTranscript().find(
+                "Printing stopped because of Write Device Error, probably printer not\r\n"
+                "turned on.\r\nPress any key to continue..."),
+            std::string::npos);
+  ExpectRows(1, {"WOULD YOU LIKE TO GRAPH THE RESULTS of the PRESENT FIT (Y/N)?"});
+}
+
 TEST_F(FitDialogueTest, EscapeLeavesAtTheFormMenuTheDegreeQuestionAndInsideTheReport) {
   session_.detectedAdapter.driver = kNoAdapterDriver;
   for (const std::string_view keys : {"\x1b", "B\x1b", "A\x1b", "ASD \x1b"}) {
