@@ -202,7 +202,8 @@ std::variant<BatchOptions, UsageError> ParseBatchCommandLine(
     // A group of short options; one that takes a value ends the group.
     for (std::size_t k = 1; k < argument.size(); ++k) {
       const OptionSpec* spec = FindShort(argument[k]);
-      if (spec == nullptr) return UsageError{"unknown option " + Quoted(argument.substr(k, 1))};
+      if (spec == nullptr)
+        return UsageError{"unknown option " + Quoted("-" + std::string(1, argument[k]))};
       std::string_view value;
       if (spec->takesValue) {
         if (k + 1 < argument.size()) {

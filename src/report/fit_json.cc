@@ -34,6 +34,8 @@ std::string_view IterationEndName(IterationEnd end) {
       return "zero-slope";
     case IterationEnd::kNoConvergence:
       return "no-convergence";
+    case IterationEnd::kOverflow:
+      return "overflow";
     case IterationEnd::kConverged:
       break;
   }
@@ -76,7 +78,8 @@ std::string FitResultJson(const FitResult& result, int count) {
   json.Add("residualSumOfSquares", Number(result.residualSumOfSquares));
   if (!linear) {
     json.Add("iterations", std::to_string(result.iterations));
-    json.Add("iterationEnd", std::string("\"") + std::string(IterationEndName(result.iterationEnd)) + "\"");
+    json.Add("iterationEnd",
+             std::string("\"") + std::string(IterationEndName(result.iterationEnd)) + "\"");
   }
   json.Add("dependentValues", NumberList(result.dependentValues, count));
   json.Add("calculatedValues", NumberList(result.calculatedValues, count));

@@ -17,7 +17,8 @@ namespace {
 using Rows = std::vector<std::string>;
 using Points = std::vector<std::pair<double, double>>;
 
-constexpr std::string_view kMainMenuTitle = "                       HERE ARE YOUR OPTIONS AT THIS POINT";
+constexpr std::string_view kMainMenuTitle =
+    "                       HERE ARE YOUR OPTIONS AT THIS POINT";
 constexpr std::string_view kPressAnyKey = "Press any key to continue...";
 
 // Five points inside the domain of every form.
@@ -160,10 +161,11 @@ TEST_F(FitDialogueTest, DegreeOutOfRangeOrTooLargeIsRefusedAndAskedAgainBelow) {
                  "DATA?  THIS MAXIMUM POWER MUST BE IN THE RANGE 1 TO 5 AND BE AT LEAST ONE LESS",
                  "THAN THE NUMBER OF DATA POINTS.  " + c.key, ""};
     rows.insert(rows.end(), c.message.begin(), c.message.end());
-    rows.insert(rows.end(),
-                {"", "WHAT IS THE MAXIMUM POWER OF X THAT YOU WANT IN THE POLYNOMIAL USED TO FIT THE",
-                 "DATA?  THIS MAXIMUM POWER MUST BE IN THE RANGE 1 TO 5 AND BE AT LEAST ONE LESS",
-                 "THAN THE NUMBER OF DATA POINTS.", ""});
+    rows.insert(
+        rows.end(),
+        {"", "WHAT IS THE MAXIMUM POWER OF X THAT YOU WANT IN THE POLYNOMIAL USED TO FIT THE",
+         "DATA?  THIS MAXIMUM POWER MUST BE IN THE RANGE 1 TO 5 AND BE AT LEAST ONE LESS",
+         "THAN THE NUMBER OF DATA POINTS.", ""});
     ExpectRows(1, rows);
   }
   // Degree 2 fits three points.
@@ -197,6 +199,20 @@ TEST_F(FitDialogueTest, WithAGraphicsAdapterTheGraphIsOffered) {
   }
 }
 
+TEST_F(FitDialogueTest, RefusedPrinterEndsTheReportAndTheGraphIsStillOffered) {
+  Printer refusing("/nonexistent-folder/korval.prn");
+  Session session(console_, refusing);
+  session.data = session_.data;
+  session.detectedAdapter.driver = kVgaDriver;
+  console_.PressKeys("APD NN ");
+  EXPECT_THROW(RunFitDialogue(session), ScriptExhausted);
+  EXPECT_NE(console_.TakeTranscript().find(
+                "Printing stopped because of Write Device Error, probably printer not\r\n"
+                "turned on.\r\nPress any key to continue..."),
+            std::string::npos);
+  ExpectRows(1, {"WOULD YOU LIKE TO GRAPH THE RESULTS of the PRESENT FIT (Y/N)?"});
+}
+
 TEST_F(FitDialogueTest, EscapeLeavesAtTheFormMenuTheDegreeQuestionAndInsideTheReport) {
   session_.detectedAdapter.driver = kNoAdapterDriver;
   for (const std::string_view keys : {"\x1b", "B\x1b", "A\x1b", "ASD \x1b"}) {
@@ -211,8 +227,7 @@ struct RefusalCase {
   std::string message;
 };
 
-class FitRefusalTest : public FitDialogueTest,
-                       public testing::WithParamInterface<RefusalCase> {};
+class FitRefusalTest : public FitDialogueTest, public testing::WithParamInterface<RefusalCase> {};
 
 // The message and a key wait, then the main menu again with the data set as it was.
 TEST_P(FitRefusalTest, ExplainsWaitsAndReturnsToTheMenuWithTheDataUnchanged) {
@@ -232,20 +247,31 @@ TEST_P(FitRefusalTest, ExplainsWaitsAndReturnsToTheMenuWithTheDataUnchanged) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FitRefusalTest,
     testing::Values(
-        RefusalCase{"FewerPointsThanCoefficients", {{1, 2}, {2, 3}}, "H",
-                    "\r\nTHIS FUNCTIONAL FORM HAS 3 COEFFICIENTS, BUT THE DATA SET HAS 2 POINTS.\r\n"
-                    "A FIT TO IT NEEDS AT LEAST 3 POINTS.\r\n"},
-        RefusalCase{"PointOutsideTheDomain", {{1, 2}, {0, 3}, {2, 5}}, "e",
+        RefusalCase{
+            "FewerPointsThanCoefficients",
+            {{1, 2}, {2, 3}},
+            "H",
+            "\r\nTHIS FUNCTIONAL FORM HAS 3 COEFFICIENTS, BUT THE DATA SET HAS 2 POINTS.\r\n"
+            "A FIT TO IT NEEDS AT LEAST 3 POINTS.\r\n"},
+        RefusalCase{"PointOutsideTheDomain",
+                    {{1, 2}, {0, 3}, {2, 5}},
+                    "e",
                     "\r\nPOINT 2 (X = 0.0000E+0000, Y = 3.0000E+0000) IS OUTSIDE THE DOMAIN\r\n"
                     "OF THIS FUNCTIONAL FORM: X MUST NOT BE 0.\r\n"},
-        RefusalCase{"ExponentialWithAllXEqual", {{2, 2}, {2, 3}, {2, 5}}, "C",
+        RefusalCase{"ExponentialWithAllXEqual",
+                    {{2, 2}, {2, 3}, {2, 5}},
+                    "C",
                     "\r\nALL POINTS HAVE THE SAME VALUE OF X (2.0000E+0000).\r\n"
                     "AN EXPONENTIAL FIT NEEDS AT LEAST TWO DIFFERENT VALUES OF X.\r\n"},
-        RefusalCase{"SingularNormalMatrix", {{0, 2}, {0, 3}, {0, 5}}, "A",
+        RefusalCase{"SingularNormalMatrix",
+                    {{0, 2}, {0, 3}, {0, 5}},
+                    "A",
                     "ERROR: Matrix is singular.\r\n"},
-        RefusalCase{"SingularPolynomial", {{1, 2}, {1, 3}, {1, 5}}, "B2",
-                    "ERROR: Matrix is Singular.\r\n"},
-        RefusalCase{"NumberTooLarge", {{1, 1e308}, {2, 1e308}, {3, 1e308}}, "A",
+        RefusalCase{
+            "SingularPolynomial", {{1, 2}, {1, 3}, {1, 5}}, "B2", "ERROR: Matrix is Singular.\r\n"},
+        RefusalCase{"NumberTooLarge",
+                    {{1, 1e308}, {2, 1e308}, {3, 1e308}},
+                    "A",
                     "\r\nTHE FIT COULD NOT BE COMPLETED: A NUMBER TOO LARGE FOR THE PROGRAM\r\n"
                     "(> 1.7E+308) AROSE.\r\n"}),
     [](const testing::TestParamInfo<RefusalCase>& param) { return param.param.name; });
