@@ -51,7 +51,7 @@ bool TextScreen::Put(char32_t character) {
     default:
       break;
   }
-  if (character < 32 || character == 127) character = U' ';
+  if (character < 32 || (character >= 127 && character < 160)) character = U' ';
   cells_[Index(column_, row_)] = ScreenCell{character, text_, background_};
   if (column_ < kScreenColumns) {
     ++column_;

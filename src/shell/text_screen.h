@@ -22,7 +22,7 @@ struct ScreenCell {
 // The 80 x 25 screen as the program sees it: cells with character and colours, and a cursor.
 // It applies the console's own rules: CR to column 1, LF down one row scrolling rows 1..25 on
 // row 25, BS one column left without erasing, wrap after column 80. Other control characters
-// show as blanks.
+// (C0, DEL and C1) show as blanks.
 class TextScreen {
  public:
   TextScreen() { Clear(); }

@@ -1,0 +1,377 @@
+#include "platform/terminal.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+#include "shell/console.h"
+#include "shell/failures.h"
+
+namespace korval {
+namespace {
+
+constexpr std::string_view kEnterAlternate = "\x1b[?1049h";
+// Full scroll region, line wrap on, plain colours, cursor shown, then the user's own screen.
+constexpr std::string_view kLeaveAlternate = "\x1b[r\x1b[?7h\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr std::string_view kAskAttributes = "\x1b[c";
+constexpr std::size_t kFlushThreshold = 16384;
+
+// The signals that end the program by default and that a user or the system may send.
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
+                                  SIGBUS,  SIGFPE, SIGILL, SIGABRT};
+constexpr std::size_t kEndingSignalCount = std::size(kEndingSignals);
+
+// A signal handler (and an atexit function) cannot reach a Terminal object, so the little they
+// need to put the terminal back lives here: the settings found at the start, the descriptors and
+// whether the alternate screen is shown. At most one Terminal owns the terminal at a time.
+struct SavedTerminal {
+  volatile std::sig_atomic_t owned = 0;
+  volatile std::sig_atomic_t alternateScreen = 0;
+  int inputFd = -1;
+  int outputFd = -1;
+  termios settings{};
+};
+SavedTerminal savedTerminal;
+// Set by SIGWINCH, taken by the next wait for a key.
+volatile std::sig_atomic_t windowResized = 0;
+
+// Async-signal-safe: write(2) and tcsetattr(3) only.
+void PutTerminalBack() {
+  if (savedTerminal.owned == 0) return;
+  if (savedTerminal.alternateScreen != 0) {
+    const ssize_t written =
+        ::write(savedTerminal.outputFd, kLeaveAlternate.data(), kLeaveAlternate.size());
+    static_cast<void>(written);  // nothing more can be done about a terminal that is gone
+    savedTerminal.alternateScreen = 0;
+  }
+  ::tcsetattr(savedTerminal.inputFd, TCSANOW, &savedTerminal.settings);
+  savedTerminal.owned = 0;
+}
+
+void RestoreAndEnd(int signal) {
+  const int savedErrno = errno;
+  PutTerminalBack();
+  errno = savedErrno;
+  // SA_RESETHAND has put the default action back: raised again, the signal ends the program as
+  // it would have without this handler.
+  ::raise(signal);
+}
+
+void NoteResize(int) {
+  windowResized = 1;
+}
+
+// Blocks SIGWINCH for its lifetime, so that a size change between the check of the flag and the
+// wait cannot be missed: the wait unblocks it atomically (ppoll).
+class ResizeBlock {
+ public:
+  ResizeBlock() {
+    sigset_t resize;
+    ::sigemptyset(&resize);
+    ::sigaddset(&resize, SIGWINCH);
+    ::sigprocmask(SIG_BLOCK, &resize, &previous_);
+    duringWait_ = previous_;
+    ::sigdelset(&duringWait_, SIGWINCH);
+  }
+  ~ResizeBlock() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  ResizeBlock(const ResizeBlock&) = delete;
+  ResizeBlock& operator=(const ResizeBlock&) = delete;
+
+  const sigset_t* duringWait() const { return &duringWait_; }
+
+ private:
+  sigset_t previous_;
+  sigset_t duringWait_;
+};
+
+}  // namespace
+
+Terminal::Terminal(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(outputFd) {
+  termios settings{};
+  if (::isatty(inputFd) == 0 || ::tcgetattr(inputFd, &settings) != 0) return;
+  if (savedTerminal.owned != 0) throw std::logic_error("the terminal is already in use");
+  static const bool restoredAtExit = std::atexit(PutTerminalBack) == 0;
+  static_cast<void>(restoredAtExit);
+
+  termios raw = settings;
+  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | ISTRIP | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+
+  savedTerminal.settings = settings;
+  savedTerminal.inputFd = inputFd;
+  savedTerminal.outputFd = outputFd;
+  savedTerminal.alternateScreen = 0;
+  // The handlers must see the settings complete once they see `owned`.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  savedTerminal.owned = 1;
+  ownsTerminal_ = true;
+  InstallSignalHandlers();
+  if (::tcsetattr(inputFd, TCSADRAIN, &raw) != 0) {
+    const int error = errno;
+    Restore();
+    throw std::system_error(error, std::generic_category(), "setting the terminal's modes");
+  }
+}
+
+Terminal::~Terminal() {
+  Restore();
+}
+
+void Terminal::InstallSignalHandlers() {
+  struct sigaction ending {};
+  ending.sa_handler = RestoreAndEnd;
+  ::sigemptyset(&ending.sa_mask);
+  ending.sa_flags = static_cast<int>(SA_RESETHAND);
+  previousActions_.resize(kEndingSignalCount + 1);
+  for (std::size_t i = 0; i < kEndingSignalCount; ++i) {
+    ::sigaction(kEndingSignals[i], &ending, &previousActions_[i]);
+    // A signal the program was started to ignore (nohup) stays ignored.
+    if (previousActions_[i].sa_handler == SIG_IGN) {
+      ::sigaction(kEndingSignals[i], &previousActions_[i], nullptr);
+    }
+  }
+  struct sigaction resize {};
+  resize.sa_handler = NoteResize;
+  ::sigemptyset(&resize.sa_mask);
+  ::sigaction(SIGWINCH, &resize, &previousActions_.back());
+}
+
+void Terminal::Restore() {
+  LeaveAlternateScreen();
+  Flush();
+  if (!ownsTerminal_) return;
+  ::tcsetattr(inputFd_, TCSADRAIN, &savedTerminal.settings);
+  savedTerminal.owned = 0;
+  for (std::size_t i = 0; i < kEndingSignalCount; ++i) {
+    ::sigaction(kEndingSignals[i], &previousActions_[i], nullptr);
+  }
+  ::sigaction(SIGWINCH, &previousActions_.back(), nullptr);
+  ownsTerminal_ = false;
+}
+
+void Terminal::Write(std::string_view bytes) {
+  output_ += bytes;
+  if (output_.size() >= kFlushThreshold) Flush();
+}
+
+void Terminal::Flush() {
+  std::string_view rest = output_;
+  while (!rest.empty()) {
+    const ssize_t written = ::write(outputFd_, rest.data(), rest.size());
+    if (written > 0) {
+      rest.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else if (written < 0 && errno == EAGAIN) {
+      pollfd fd{outputFd_, POLLOUT, 0};
+      ::poll(&fd, 1, -1);
+    } else {
+      break;  // the terminal is gone: nobody is left to read the text
+    }
+  }
+  output_.clear();
+}
+
+void Terminal::EnterAlternateScreen() {
+  if (alternateScreen_) return;
+  alternateScreen_ = true;
+  if (ownsTerminal_) savedTerminal.alternateScreen = 1;
+  Write(kEnterAlternate);
+  Flush();
+}
+
+void Terminal::LeaveAlternateScreen() {
+  if (!alternateScreen_) return;
+  Write(kLeaveAlternate);
+  Flush();
+  alternateScreen_ = false;
+  if (ownsTerminal_) savedTerminal.alternateScreen = 0;
+}
+
+TerminalSize Terminal::Size() const {
+  winsize size{};
+  if (::ioctl(outputFd_, TIOCGWINSZ, &size) != 0 && ::ioctl(inputFd_, TIOCGWINSZ, &size) != 0) {
+    return {};
+  }
+  return {size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel};
+}
+
+Terminal::Wait Terminal::WaitForBytes(std::optional<Clock::time_point> deadline,
+                                      bool wakeOnResize) {
+  const ResizeBlock block;
+  for (;;) {
+    if (wakeOnResize && windowResized != 0) {
+      windowResized = 0;
+      return Wait::kResize;
+    }
+    // Even a deadline that has passed looks once at what is there.
+    timespec limit{};
+    if (deadline) {
+      const auto left =
+          std::max(std::chrono::nanoseconds(0),
+                   std::chrono::duration_cast<std::chrono::nanoseconds>(*deadline - Clock::now()));
+      limit.tv_sec = static_cast<time_t>(left.count() / 1'000'000'000);
+      limit.tv_nsec = static_cast<long>(left.count() % 1'000'000'000);
+    }
+    pollfd fd{inputFd_, POLLIN, 0};
+    const int ready = ::ppoll(&fd, 1, deadline ? &limit : nullptr, block.duringWait());
+    if (ready > 0) return Wait::kReady;
+    if (ready == 0 && deadline && Clock::now() >= *deadline) return Wait::kTimeout;
+    if (ready < 0 && errno != EINTR) {
+      throw std::system_error(errno, std::generic_category(), "waiting for a key");
+    }
+  }
+}
+
+void Terminal::FillInput() {
+  char buffer[256];
+  const ssize_t count = ::read(inputFd_, buffer, sizeof buffer);
+  if (count > 0) {
+    input_.append(buffer, static_cast<std::size_t>(count));
+  } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+    throw InputEnded();
+  }
+}
+
+std::optional<unsigned char> Terminal::PeekSoon() {
+  if (input_.empty()) {
+    const auto deadline = Clock::now() + kEscapeWait;
+    while (input_.empty() && WaitForBytes(deadline, false) == Wait::kReady) FillInput();
+  }
+  if (input_.empty()) return std::nullopt;
+  return static_cast<unsigned char>(input_.front());
+}
+
+unsigned char Terminal::Take() {
+  const auto byte = static_cast<unsigned char>(input_.front());
+  input_.erase(0, 1);
+  return byte;
+}
+
+TerminalInput Terminal::ReadInput(std::optional<std::chrono::milliseconds> timeout) {
+  Flush();
+  std::optional<Clock::time_point> deadline;
+  if (timeout) deadline = Clock::now() + *timeout;
+  for (;;) {
+    while (input_.empty()) {
+      switch (WaitForBytes(deadline, true)) {
+        case Wait::kTimeout:
+          return {TerminalInput::Kind::kTimeout, 0};
+        case Wait::kResize:
+          return {TerminalInput::Kind::kResize, 0};
+        case Wait::kReady:
+          FillInput();
+          break;
+      }
+    }
+    if (const auto key = DecodeKey()) return {TerminalInput::Kind::kKey, *key};
+  }
+}
+
+std::optional<int> Terminal::DecodeKey() {
+  const unsigned char byte = Take();
+  if (byte == kEscapeKey) return DecodeEscape();
+  if (byte < 0x80) return byte;
+  return DecodeUtf8(byte);
+}
+
+std::optional<int> Terminal::DecodeEscape() {
+  const auto introducer = PeekSoon();
+  if (!introducer || (*introducer != '[' && *introducer != 'O')) return kEscapeKey;
+  Take();
+  const bool csi = *introducer == '[';
+  // The Linux console's F1..F5: ESC [ [ A..E.
+  if (csi && PeekSoon() == '[') {
+    Take();
+    if (PeekSoon()) Take();
+    return kNonCharacterKey;
+  }
+  // Parameter and intermediate bytes, then one final byte. A byte that cannot belong to the
+  // sequence ends it and stays for the next key.
+  bool privateParameters = false;
+  for (bool first = true;; first = false) {
+    const auto byte = PeekSoon();
+    if (!byte || *byte < 0x20 || *byte > 0x7E) return kNonCharacterKey;
+    Take();
+    if (*byte <= 0x3F) {
+      privateParameters = privateParameters || (first && *byte == '?');
+      continue;
+    }
+    // A device attributes reply that came too late for DeviceAttributes is no key.
+    if (csi && privateParameters && *byte == 'c') return std::nullopt;
+    return kNonCharacterKey;
+  }
+}
+
+int Terminal::DecodeUtf8(unsigned char lead) {
+  const int extra = lead >= 0xF0 && lead <= 0xF4   ? 3
+                    : lead >= 0xE0 && lead <= 0xEF ? 2
+                    : lead >= 0xC2 && lead <= 0xDF ? 1
+                                                   : 0;
+  if (extra == 0) return lead;
+  auto code = static_cast<char32_t>(lead & (0x3F >> extra));
+  for (int k = 0; k < extra; ++k) {
+    const auto next = PeekSoon();
+    if (!next || (*next & 0xC0) != 0x80) return k == 0 ? lead : kNonCharacterKey;
+    code = (code << 6) | (Take() & 0x3Fu);
+  }
+  return code >= 0x80 && code <= 0xFF ? static_cast<int>(code) : kNonCharacterKey;
+}
+
+std::optional<std::vector<int>> Terminal::TakeAttributesReply() {
+  for (std::size_t start = input_.find("\x1b[?"); start != std::string::npos;
+       start = input_.find("\x1b[?", start + 1)) {
+    std::vector<int> values;
+    int value = 0;
+    for (std::size_t i = start + 3; i < input_.size(); ++i) {
+      const char c = input_[i];
+      if (c >= '0' && c <= '9') {
+        if (value < 100000) value = value * 10 + (c - '0');
+      } else if (c == ';' || c == 'c') {
+        values.push_back(value);
+        value = 0;
+        if (c == 'c') {
+          input_.erase(start, i + 1 - start);
+          return values;
+        }
+      } else {
+        break;  // some other report
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+const std::vector<int>& Terminal::DeviceAttributes(std::chrono::milliseconds timeout) {
+  if (attributes_) return *attributes_;
+  Write(kAskAttributes);
+  Flush();
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    if (auto reply = TakeAttributesReply()) {
+      attributes_ = std::move(reply);
+      break;
+    }
+    if (WaitForBytes(deadline, false) != Wait::kReady) {
+      attributes_.emplace();
+      break;
+    }
+    FillInput();
+  }
+  return *attributes_;
+}
+
+}  // namespace korval

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <signal.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korval {
+
+// The terminal's size; 0 where the terminal does not tell.
+struct TerminalSize {
+  int columns = 0;
+  int rows = 0;
+  int pixelWidth = 0;
+  int pixelHeight = 0;
+};
+
+// What a wait for input ended with.
+struct TerminalInput {
+  enum class Kind { kKey, kTimeout, kResize };
+
+  Kind kind = Kind::kTimeout;
+  int key = 0;  // for kKey: the key code as Console::ReadKey delivers it
+};
+
+// The only code that touches the terminal device: its modes, its bytes and its keys.
+//
+// On a terminal it switches to raw input (no line editing, no echo, no signal keys: Enter is 13,
+// Escape 27, Ctrl-C 3) and raw output (a line feed only moves down), and puts everything back on
+// every way out: Restore, the destructor, exit, and the signals that end a program. On other
+// descriptors (pipes in tests) it only reads and writes bytes.
+//
+// Keys: after an ESC byte the reader waits kEscapeWait for more. A CSI or SS3 sequence (cursor
+// and function keys) is consumed whole and delivered as kNonCharacterKey; an ESC followed by
+// nothing is Escape. A UTF-8 character is one key: its code for U+0080..U+00FF, otherwise
+// kNonCharacterKey. A byte that is not UTF-8 stands for itself (Latin-1).
+class Terminal {
+ public:
+  static constexpr std::chrono::milliseconds kEscapeWait{30};
+  static constexpr std::chrono::milliseconds kAttributesWait{250};
+
+  Terminal(int inputFd, int outputFd);
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // True when the descriptors are a terminal whose modes this object changed (until Restore).
+  bool ownsTerminal() const { return ownsTerminal_; }
+
+  // Output is collected and sent by Flush; a read flushes first.
+  void Write(std::string_view bytes);
+  void Flush();
+
+  // The alternate screen, which hides the user's own screen until it is left. Leaving it also
+  // resets what a full-screen program may have changed: scroll region, line wrap, colours and
+  // the hidden cursor.
+  void EnterAlternateScreen();
+  void LeaveAlternateScreen();
+  bool alternateScreen() const { return alternateScreen_; }
+
+  // Waits for one key, for at most `timeout` (forever when none is given). A change of the
+  // terminal's size ends the wait (kResize, reported once per change). The end of the input
+  // (the terminal hung up) throws InputEnded.
+  TerminalInput ReadInput(std::optional<std::chrono::milliseconds> timeout = std::nullopt);
+
+  TerminalSize Size() const;
+
+  // The terminal's primary device attributes (the reply to CSI c: the device class, then its
+  // features; 4 means sixel graphics). Asked once and remembered; empty when the terminal does
+  // not answer within `timeout`. Keys typed meanwhile are kept.
+  const std::vector<int>& DeviceAttributes(std::chrono::milliseconds timeout = kAttributesWait);
+
+  // Leaves the alternate screen and puts the terminal's modes and the signal handlers back as
+  // they were found. Safe to call more than once.
+  void Restore();
+
+ private:
+  enum class Wait { kReady, kTimeout, kResize };
+  using Clock = std::chrono::steady_clock;
+
+  void InstallSignalHandlers();
+  // Waits until input bytes are there, the deadline passes or (with wakeOnResize) the size
+  // changes.
+  Wait WaitForBytes(std::optional<Clock::time_point> deadline, bool wakeOnResize);
+  // Reads what is there into the input buffer; throws InputEnded at the end of the input.
+  void FillInput();
+  // The next input byte, waiting at most kEscapeWait for it; it stays in the buffer.
+  std::optional<unsigned char> PeekSoon();
+  unsigned char Take();
+  // One key from the buffer; nullopt for a terminal report that is no key.
+  std::optional<int> DecodeKey();
+  std::optional<int> DecodeEscape();
+  int DecodeUtf8(unsigned char lead);
+  // Removes a device attributes reply from the input buffer, if a whole one is there.
+  std::optional<std::vector<int>> TakeAttributesReply();
+
+  int inputFd_;
+  int outputFd_;
+  bool ownsTerminal_ = false;
+  bool alternateScreen_ = false;
+  std::string output_;
+  std::string input_;
+  std::optional<std::vector<int>> attributes_;
+  std::vector<struct sigaction> previousActions_;  // in the order of the handled signals
+};
+
+}  // namespace korval

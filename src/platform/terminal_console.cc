@@ -1,0 +1,84 @@
+#include "platform/terminal_console.h"
+
+namespace korval {
+namespace {
+
+// A terminal that does not tell its size is taken to be big enough.
+bool Fits(const TerminalSize& size) {
+  return (size.columns == 0 || size.columns >= kScreenColumns) &&
+         (size.rows == 0 || size.rows >= kScreenRows);
+}
+
+}  // namespace
+
+TerminalConsole::TerminalConsole(int inputFd, int outputFd) : terminal_(inputFd, outputFd) {
+  terminal_.EnterAlternateScreen();
+  Repaint();
+}
+
+TerminalConsole::~TerminalConsole() {
+  EndSession(false);
+}
+
+void TerminalConsole::SendOutput() {
+  terminal_.Write(screen_.TakeOutput());
+}
+
+void TerminalConsole::Repaint() {
+  const TerminalSize size = terminal_.Size();
+  if (Fits(size)) {
+    screen_.Repaint();
+  } else {
+    screen_.ShowSizeNotice(size);
+  }
+  SendOutput();
+  terminal_.Flush();
+}
+
+void TerminalConsole::ClearScreen() {
+  screen_.Clear();
+  SendOutput();
+}
+
+void TerminalConsole::ClearToEndOfLine() {
+  screen_.ClearToEndOfLine();
+  SendOutput();
+}
+
+void TerminalConsole::SetColors(int text, int background) {
+  screen_.SetColors(text, background);
+}
+
+void TerminalConsole::WriteToScreen(std::string_view text) {
+  screen_.Write(text);
+  SendOutput();
+}
+
+void TerminalConsole::MoveScreenCursor(int column, int row) {
+  screen_.MoveCursor(column, row);
+  SendOutput();
+}
+
+int TerminalConsole::ReadKeyboardKey() {
+  for (;;) {
+    const TerminalInput input = terminal_.ReadInput();
+    if (input.kind == TerminalInput::Kind::kKey) return input.key;
+    if (input.kind == TerminalInput::Kind::kResize) Repaint();
+  }
+}
+
+void TerminalConsole::EndSession(bool keepFinalScreen) {
+  if (ended_) return;
+  ended_ = true;
+  SendOutput();
+  terminal_.LeaveAlternateScreen();
+  if (keepFinalScreen) {
+    const TextScreen& shadow = screen_.shadow();
+    int lastRow = kScreenRows;
+    while (lastRow > 0 && shadow.TrimmedRow(lastRow).empty()) --lastRow;
+    for (int row = 1; row <= lastRow; ++row) terminal_.Write(shadow.TrimmedRow(row) + "\r\n");
+  }
+  terminal_.Restore();
+}
+
+}  // namespace korval

@@ -1,0 +1,256 @@
+#include "platform/terminal.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "shell/console.h"
+#include "shell/failures.h"
+
+namespace korval {
+namespace {
+
+using std::chrono::milliseconds;
+
+// A Terminal over two pipes: the test types into one and reads what the terminal wrote from
+// the other.
+class PipeTerminal {
+ public:
+  PipeTerminal() {
+    EXPECT_EQ(::pipe2(keyboard_, O_CLOEXEC), 0);
+    EXPECT_EQ(::pipe2(display_, O_CLOEXEC | O_NONBLOCK), 0);
+    terminal_.emplace(keyboard_[0], display_[1]);
+  }
+  ~PipeTerminal() {
+    terminal_.reset();
+    for (int fd : {keyboard_[0], keyboard_[1], display_[0], display_[1]}) {
+      if (fd >= 0) ::close(fd);
+    }
+  }
+
+  Terminal& terminal() { return *terminal_; }
+  void Type(std::string_view bytes) {
+    ASSERT_EQ(::write(keyboard_[1], bytes.data(), bytes.size()),
+              static_cast<ssize_t>(bytes.size()));
+  }
+  void HangUp() {
+    ::close(keyboard_[1]);
+    keyboard_[1] = -1;
+  }
+  std::string Displayed() {
+    std::string out;
+    char buffer[1024];
+    ssize_t count;
+    while ((count = ::read(display_[0], buffer, sizeof buffer)) > 0) {
+      out.append(buffer, static_cast<std::size_t>(count));
+    }
+    return out;
+  }
+  // The keys typed so far.
+  std::vector<int> Keys() {
+    std::vector<int> keys;
+    for (;;) {
+      const TerminalInput input = terminal_->ReadInput(milliseconds(0));
+      if (input.kind != TerminalInput::Kind::kKey) return keys;
+      keys.push_back(input.key);
+    }
+  }
+
+ private:
+  int keyboard_[2] = {-1, -1};
+  int display_[2] = {-1, -1};
+  std::optional<Terminal> terminal_;
+};
+
+TEST(Terminal, KeysFromTheirBytes) {
+  constexpr int kNone = kNonCharacterKey;
+  struct Case {
+    const char* bytes;
+    std::vector<int> keys;
+  };
+  const Case cases[] = {
+      {"\r", {kEnterKey}},
+      {"\x1b", {kEscapeKey}},
+      {"\x03", {kCtrlCKey}},
+      {"\x7f\x08", {kDeleteKey, kBackspaceKey}},
+      {"a1 ", {'a', '1', ' '}},
+      // Cursor and function keys in their CSI and SS3 forms, short and long.
+      {"\x1b[A", {kNone}},
+      {"\x1bOP", {kNone}},
+      {"\x1b[15~", {kNone}},
+      {"\x1b[1;5A", {kNone}},
+      {"\x1b[24;2~", {kNone}},
+      {"\x1bO1;2Q", {kNone}},
+      {"\x1b[[B", {kNone}},  // the Linux console's F2
+      // Keys right after a sequence stay keys; an ESC not followed by [ or O is Escape.
+      {"\x1b[A1\r", {kNone, '1', kEnterKey}},
+      {"\x1b\x1b", {kEscapeKey, kEscapeKey}},
+      {"\x1b\x1b[B", {kEscapeKey, kNone}},
+      {"\x1bx", {kEscapeKey, 'x'}},
+      // One UTF-8 character is one key: Latin-1 letters by their code, others non-character.
+      {"\xc3\xa9", {0xE9}},
+      {"\xc2\xb5x", {0xB5, 'x'}},
+      {"\xe2\x82\xac", {kNone}},
+      {"\xf0\x9f\x98\x80", {kNone}},
+      // Bytes that are not UTF-8 stand for themselves.
+      {"\xe9x", {0xE9, 'x'}},
+      {"\x80", {0x80}},
+      // A device attributes reply that arrives late is not a key.
+      {"\x1b[?62;4c5", {'5'}},
+  };
+  for (const Case& c : cases) {
+    PipeTerminal pipe;
+    pipe.Type(c.bytes);
+    EXPECT_EQ(pipe.Keys(), c.keys) << "bytes " << ::testing::PrintToString(std::string(c.bytes));
+  }
+}
+
+TEST(Terminal, EndOfInputEndsTheSessionAfterTheKeysTyped) {
+  PipeTerminal pipe;
+  pipe.Type("6");
+  pipe.HangUp();
+  EXPECT_EQ(pipe.terminal().ReadInput().key, '6');
+  EXPECT_THROW(pipe.terminal().ReadInput(), InputEnded);
+}
+
+TEST(Terminal, DeviceAttributesAskedOnceAndKeysTypedMeanwhileKept) {
+  PipeTerminal pipe;
+  pipe.Type("7\x1b[?64;4;22c");
+  EXPECT_EQ(pipe.terminal().DeviceAttributes(milliseconds(5000)), (std::vector<int>{64, 4, 22}));
+  EXPECT_EQ(pipe.Displayed(), "\x1b[c");
+  EXPECT_EQ(pipe.Keys(), (std::vector<int>{'7'}));
+  pipe.terminal().DeviceAttributes();
+  EXPECT_EQ(pipe.Displayed(), "");
+}
+
+TEST(Terminal, DeviceAttributesOfASilentTerminalAreEmpty) {
+  PipeTerminal pipe;
+  EXPECT_TRUE(pipe.terminal().DeviceAttributes(milliseconds(10)).empty());
+}
+
+TEST(Terminal, OutputWaitsForFlushOrARead) {
+  PipeTerminal pipe;
+  pipe.terminal().Write("text");
+  EXPECT_EQ(pipe.Displayed(), "");
+  pipe.terminal().ReadInput(milliseconds(0));
+  EXPECT_EQ(pipe.Displayed(), "text");
+  pipe.terminal().EnterAlternateScreen();
+  EXPECT_EQ(pipe.Displayed(), "\x1b[?1049h");
+  pipe.terminal().Restore();
+  EXPECT_EQ(pipe.Displayed(), "\x1b[r\x1b[?7h\x1b[0m\x1b[?25h\x1b[?1049l");
+  EXPECT_FALSE(pipe.terminal().ownsTerminal());
+}
+
+// A Terminal on a real pseudo-terminal, in this process.
+class PseudoTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    winsize size{};
+    size.ws_col = 132;
+    size.ws_row = 43;
+    size.ws_xpixel = 1188;
+    size.ws_ypixel = 860;
+    ASSERT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
+    ASSERT_EQ(::tcgetattr(slave_, &original_), 0);
+    for (int signal : {SIGTERM, SIGSEGV, SIGWINCH}) originalHandlers_.push_back(HandlerOf(signal));
+  }
+  void TearDown() override {
+    ::close(master_);
+    ::close(slave_);
+  }
+  termios Modes() const {
+    termios modes{};
+    ::tcgetattr(slave_, &modes);
+    return modes;
+  }
+  std::string Displayed() {
+    std::string out;
+    pollfd fd{master_, POLLIN, 0};
+    char buffer[1024];
+    while (::poll(&fd, 1, 0) > 0) {
+      const ssize_t count = ::read(master_, buffer, sizeof buffer);
+      if (count <= 0) break;
+      out.append(buffer, static_cast<std::size_t>(count));
+    }
+    return out;
+  }
+  static void (*HandlerOf(int signal))(int) {
+    struct sigaction action {};
+    ::sigaction(signal, nullptr, &action);
+    return action.sa_handler;
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  termios original_{};
+  std::vector<void (*)(int)> originalHandlers_;  // of SIGTERM, SIGSEGV, SIGWINCH
+};
+
+TEST_F(PseudoTerminal, RawModesWhileOwnedAndEverythingBackAfter) {
+  {
+    Terminal terminal(slave_, slave_);
+    ASSERT_TRUE(terminal.ownsTerminal());
+    const termios raw = Modes();
+    EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(raw.c_iflag & (ICRNL | IXON), 0u);
+    EXPECT_EQ(raw.c_oflag & OPOST, 0u);
+    EXPECT_NE(HandlerOf(SIGTERM), originalHandlers_[0]);
+    EXPECT_NE(HandlerOf(SIGSEGV), originalHandlers_[1]);
+
+    const TerminalSize size = terminal.Size();
+    EXPECT_EQ(size.columns, 132);
+    EXPECT_EQ(size.rows, 43);
+    EXPECT_EQ(size.pixelWidth, 1188);
+    EXPECT_EQ(size.pixelHeight, 860);
+
+    // Only one Terminal can own the terminal.
+    EXPECT_THROW(Terminal(slave_, slave_), std::logic_error);
+
+    terminal.EnterAlternateScreen();
+    EXPECT_EQ(Displayed(), "\x1b[?1049h");
+    // Enter and Ctrl-C arrive unchanged.
+    ASSERT_EQ(::write(master_, "\r\x03", 2), 2);
+    EXPECT_EQ(terminal.ReadInput(milliseconds(5000)).key, kEnterKey);
+    EXPECT_EQ(terminal.ReadInput(milliseconds(5000)).key, kCtrlCKey);
+  }
+  const termios restored = Modes();
+  EXPECT_EQ(restored.c_lflag, original_.c_lflag);
+  EXPECT_EQ(restored.c_iflag, original_.c_iflag);
+  EXPECT_EQ(restored.c_oflag, original_.c_oflag);
+  EXPECT_EQ(HandlerOf(SIGTERM), originalHandlers_[0]);
+  EXPECT_EQ(HandlerOf(SIGSEGV), originalHandlers_[1]);
+  EXPECT_EQ(HandlerOf(SIGWINCH), originalHandlers_[2]);
+  EXPECT_EQ(Displayed(), "\x1b[r\x1b[?7h\x1b[0m\x1b[?25h\x1b[?1049l");
+}
+
+TEST_F(PseudoTerminal, SizeChangeEndsTheWaitOnce) {
+  Terminal terminal(slave_, slave_);
+  ::raise(SIGWINCH);
+  EXPECT_EQ(terminal.ReadInput(milliseconds(5000)).kind, TerminalInput::Kind::kResize);
+  EXPECT_EQ(terminal.ReadInput(milliseconds(10)).kind, TerminalInput::Kind::kTimeout);
+}
+
+TEST_F(PseudoTerminal, IgnoredSignalsStayIgnored) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction previous {};
+  ::sigaction(SIGHUP, &ignore, &previous);
+  {
+    Terminal terminal(slave_, slave_);
+    EXPECT_EQ(HandlerOf(SIGHUP), SIG_IGN);
+    EXPECT_NE(HandlerOf(SIGTERM), originalHandlers_[0]);
+  }
+  EXPECT_EQ(HandlerOf(SIGHUP), SIG_IGN);
+  ::sigaction(SIGHUP, &previous, nullptr);
+}
+
+}  // namespace
+}  // namespace korval

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "support/virtual_terminal.h"
+
+namespace korval {
+
+// Long enough for a loaded machine and sanitizer builds; a test that waits longer fails.
+inline constexpr std::chrono::milliseconds kSessionTimeout{15000};
+
+// A program to start: its path, arguments, environment settings added to (or replacing those
+// of) the test's own environment, and its working directory (empty: the test's).
+struct ProgramLaunch {
+  std::string program;
+  std::vector<std::string> arguments;
+  std::vector<std::pair<std::string, std::string>> environment;
+  std::string workingDirectory;
+};
+
+// The built korval program (KORVAL_BINARY_DIR).
+ProgramLaunch KorvalProgram(std::vector<std::string> arguments = {});
+
+// How a process ended: its exit status, or the signal that ended it (exitCode -1 then).
+struct ProcessEnd {
+  int exitCode = -1;
+  int signal = 0;
+};
+
+// The line discipline of the terminal the program ran in.
+struct TerminalModes {
+  bool canonical;
+  bool echo;
+};
+
+// A program running in a pseudo-terminal (TERM=xterm-256color) whose output drives a
+// VirtualTerminal of the same size, so tests see the screen a user would see. The virtual
+// terminal's answers to the program's queries go back to the program. Every wait has a time
+// limit and reports failure instead of hanging; a program still running at the end is killed.
+class PtySession {
+ public:
+  explicit PtySession(const ProgramLaunch& launch, int columns = 80, int rows = 25);
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // Bytes as the keyboard sends them ("\r" Enter, "\x1b" Escape, "\x1b[A" cursor up ...).
+  void SendKeys(std::string_view bytes);
+  void SendSignal(int signal);
+  // Changes the pseudo-terminal's size (the program gets SIGWINCH) and the virtual terminal's.
+  void Resize(int columns, int rows);
+
+  // Reads the program's output until `text` appears on the screen.
+  ::testing::AssertionResult WaitForText(std::string_view text,
+                                         std::chrono::milliseconds timeout = kSessionTimeout);
+  // Reads the program's output until `condition` holds; `what` names it in the failure.
+  ::testing::AssertionResult WaitUntil(const std::function<bool()>& condition,
+                                       std::string_view what,
+                                       std::chrono::milliseconds timeout = kSessionTimeout);
+  // Reads whatever output arrives within `duration`.
+  void Pump(std::chrono::milliseconds duration);
+  // Waits for the program to end, reading its output meanwhile; nullopt when it did not.
+  std::optional<ProcessEnd> WaitForExit(std::chrono::milliseconds timeout = kSessionTimeout);
+
+  const VirtualTerminal& screen() const { return screen_; }
+  bool alternateScreen() const { return screen_.alternateScreen(); }
+  // The modes of the program's terminal now (also after the program has ended).
+  TerminalModes Modes() const;
+  bool running() const { return !end_.has_value(); }
+  // Every byte the program wrote.
+  const std::string& output() const { return output_; }
+  // The screen's rows, numbered, for failure messages.
+  std::string Dump() const;
+
+ private:
+  // Reads available output for at most `wait`; returns false once nothing more can come.
+  bool ReadOutput(std::chrono::milliseconds wait);
+  void CheckExit();
+
+  VirtualTerminal screen_;
+  int master_ = -1;
+  int slave_ = -1;  // kept open so the terminal's modes can still be read after the end
+  pid_t child_ = -1;
+  std::optional<ProcessEnd> end_;
+  std::string output_;
+};
+
+// A program run with its standard input from a string and its standard output and error
+// collected, no terminal anywhere.
+struct PipedRun {
+  std::optional<ProcessEnd> end;  // nullopt: it did not end within the time limit (killed)
+  std::string output;
+};
+PipedRun RunPiped(const ProgramLaunch& launch, std::string_view input,
+                  std::chrono::milliseconds timeout = kSessionTimeout);
+// The same with standard input opened on a file.
+PipedRun RunWithInputFile(const ProgramLaunch& launch, const std::string& inputPath,
+                          std::chrono::milliseconds timeout = kSessionTimeout);
+
+}  // namespace korval
