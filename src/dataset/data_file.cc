@@ -1,6 +1,7 @@
 #include "dataset/data_file.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "shell/number_format.h"
 #include "shell/number_parse.h"
@@ -12,6 +13,10 @@ namespace {
 constexpr char kEndOfData = 26;  // Ctrl-Z
 constexpr std::size_t kKeptNumberLength = 64;
 constexpr int kFileNumberWidth = 23;  // 15 significant digits
+// The largest magnitude whose 15-digit text still reads back: values above it (up to the
+// largest double, 1.7976931348623157E+308) would round up to 1.79769313486232E+0308, which is
+// beyond every double.
+constexpr double kLargestFileNumber = 1.79769313486231e308;
 
 bool IsSeparator(char c) {
   return static_cast<unsigned char>(c) <= 32;
@@ -83,6 +88,13 @@ char Capital(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// A value in the file's form; the few largest values are written one 15th-digit step lower,
+// so that the file reads back (the value changes by less than 6E-15 of itself).
+std::string FileNumber(double value) {
+  if (std::fabs(value) > kLargestFileNumber) value = std::copysign(kLargestFileNumber, value);
+  return FormatScientific(value, kFileNumberWidth);
+}
+
 }  // namespace
 
 DataFileReading ReadDataFile(std::string_view bytes) {
@@ -117,11 +129,11 @@ std::string WriteDataFile(const DataSet& set) {
   std::string text(1, set.weighted);
   text += kLineEnd;
   for (std::size_t i = 1; i <= static_cast<std::size_t>(set.count); ++i) {
-    text += FormatScientific(set.x[i], kFileNumberWidth);
+    text += FileNumber(set.x[i]);
     text += ' ';
-    text += FormatScientific(set.y[i], kFileNumberWidth);
+    text += FileNumber(set.y[i]);
     text += ' ';
-    text += FormatScientific(set.weight[i], kFileNumberWidth);
+    text += FileNumber(set.weight[i]);
     text += kLineEnd;
   }
   return text;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -205,6 +206,24 @@ TEST(DataFileRoundTrip, KeepsFifteenSignificantDigits) {
       }
     }
   }
+}
+
+// The largest doubles round up, at 15 digits, past the largest double; they are written one
+// step lower so that the saved file still reads back.
+TEST(DataFileRoundTrip, LargestValuesStillReadBack) {
+  DataSet set;
+  set.weighted = 'W';
+  set.count = 1;
+  set.x[1] = std::numeric_limits<double>::max();
+  set.y[1] = -std::numeric_limits<double>::max();
+  set.weight[1] = 1.797693134862314e308;
+  const std::string text = WriteDataFile(set);
+  EXPECT_EQ(text,
+            "W\r\n 1.79769313486231E+0308 -1.79769313486231E+0308  1.79769313486231E+0308\r\n");
+  const DataFileReading reading = ReadDataFile(text);
+  ASSERT_EQ(reading.outcome, DataFileOutcome::kComplete);
+  EXPECT_NEAR(reading.data.x[1] / set.x[1], 1, 6e-15);
+  EXPECT_NEAR(reading.data.y[1] / set.y[1], 1, 6e-15);
 }
 
 // The shipped examples are in the program's own format: written back, only line 1 differs
