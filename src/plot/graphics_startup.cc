@@ -55,6 +55,11 @@ bool PlotKernel::GraphicsHardwarePresent() {
     case kVgaDriver:
     case kPc3270Driver:
       return true;
+    case kAtt400Driver:
+      // The AT&T adapter also shows CGA's modes: the graph dialogue's CGA resolution works on
+      // it rather than ending the program.
+      if (state_.graphDriver == kCgaDriver) return true;
+      [[fallthrough]];
     default:
       return state_.graphDriver == kAtt400Driver && state_.graphMode == 5;
   }

@@ -94,6 +94,9 @@ TEST_F(StartupTest, HardwareTestLooksAtTheDetectedAdapter) {
       {{kEgaMonoDriver, 3}, kEgaMonoDriver, 3, false},
       {{kAtt400Driver, 5}, kAtt400Driver, 5, true},
       {{kAtt400Driver, 5}, kAtt400Driver, 4, false},
+      {{kAtt400Driver, 5}, kCgaDriver, kCgaHighMode, true},
+      {{kVgaDriver, 2}, kCgaDriver, kCgaHighMode, true},
+      {{kNoAdapterDriver, 0}, kCgaDriver, kCgaHighMode, false},
       {{kNoAdapterDriver, 0}, kAtt400Driver, 5, true},
       {{kNoAdapterDriver, 0}, kVgaDriver, 2, false},
   };
