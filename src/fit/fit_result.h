@@ -9,6 +9,14 @@ namespace korval {
 
 inline constexpr int kMaxParameters = 6;
 
+// How the iteration of an exponential fit ended.
+enum class IterationEnd : char {
+  kConverged,      // the change of B fell within the tolerance
+  kZeroSlope,      // the derivative was exactly 0; B was set to 1.0
+  kNoConvergence,  // 30 iterations without meeting the tolerance
+  kOverflow,       // the sums of an iteration overflowed; the iteration stopped there
+};
+
 // Everything one fit produces, read by the report and the graph. Per-point arrays are indexed
 // by point number 1..count and coefficient arrays by 1..parameterCount (element 0 unused), as
 // the data set is.
@@ -24,12 +32,17 @@ struct FitResult {
   Coefficients confidenceHalfWidths{};
   double pointStdDev = 0;
   double residualSumOfSquares = 0;
-  double correlation = 0;
+  double correlation = 0;  // NaN when it has no value (see HasCorrelation)
   std::int16_t parameterCount = 0;
   char form = 'A';
   bool singular = false;
-  // Exponential fit (form C) only: the number of iterations carried out.
+  // A number too large for a double arose in the working values of the fit (the normal
+  // equations, or the start value and sums of the exponential fit): nothing of the result may
+  // be reported (see CheckFitResult).
+  bool overflow = false;
+  // Exponential fit (form C) only: the number of iterations carried out and how they ended.
   int iterations = 0;
+  IterationEnd iterationEnd = IterationEnd::kConverged;
 };
 
 }  // namespace korval

@@ -22,6 +22,14 @@ std::string_view ReportEquationText(char form, int parameterCount);
 std::string_view GraphEquationText(char form, int parameterCount);
 DependentSpace DependentSpaceOf(char form);
 
+// True for the letters 'A' to 'J'.
+constexpr bool IsFunctionalForm(char form) {
+  return form >= 'A' && form <= 'J';
+}
+// The number of coefficients of a form: 3 for F and H, 2 for the others; 0 for B, whose
+// number follows from the chosen degree.
+int FixedParameterCount(char form);
+
 // Transforms dependentValues[1..count] in place (Ln Y for D, E, F; 1/Y for G), fills the basis
 // rows and sets parameterCount (left alone for form B). Never called for form C.
 void BuildBasis(char form, const DataSet::Values& x, int count,

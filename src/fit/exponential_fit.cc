@@ -1,0 +1,142 @@
+#include "fit/exponential_fit.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "shell/number_format.h"
+#include "shell/prompts.h"
+
+namespace korval {
+namespace {
+
+constexpr double kRelativeTolerance = 0.000001;
+constexpr int kMostIterations = 30;
+constexpr double kSlopeAfterZeroDerivative = 1.0;
+
+constexpr std::size_t At(int index) {
+  return static_cast<std::size_t>(index);
+}
+
+// The slope of the unweighted straight line through (x_i, ln y_i).
+double StartingSlope(const DataSet::Values& x, const DataSet::Values& y, int count) {
+  double sx = 0;
+  double sxx = 0;
+  double sl = 0;
+  double sxl = 0;
+  for (int i = 1; i <= count; ++i) {
+    const double xi = x[At(i)];
+    const double l = std::log(y[At(i)]);
+    sx += xi;
+    sxx += xi * xi;
+    sl += l;
+    sxl += xi * l;
+  }
+  return (sxl - sx * sl / count) / (sxx - sx * sx / count);
+}
+
+// The six sums of one iteration, with f_i = e^(B x_i) / y_i.
+struct IterationSums {
+  double s1 = 0;  // sum w f
+  double s2 = 0;  // sum w f^2
+  double s3 = 0;  // sum w x f
+  double s4 = 0;  // sum w x f^2
+  double s5 = 0;  // sum w x^2 f
+  double s6 = 0;  // 2 sum w x^2 f^2
+};
+
+IterationSums SumsAt(double b, const DataSet::Values& x, const DataSet::Values& y,
+                     const DataSet::Values& weight, int count) {
+  IterationSums s;
+  for (int i = 1; i <= count; ++i) {
+    const double xi = x[At(i)];
+    const double w = weight[At(i)];
+    const double f = std::exp(b * xi) / y[At(i)];
+    s.s1 += w * f;
+    s.s2 += w * f * f;
+    s.s3 += w * xi * f;
+    s.s4 += w * xi * f * f;
+    s.s5 += w * xi * xi * f;
+    s.s6 += w * xi * xi * f * f;
+  }
+  s.s6 *= 2;
+  return s;
+}
+
+}  // namespace
+
+void FitExponential(Console& console, const DataSet::Values& x, const DataSet::Values& weight,
+                    int count, FitResult& result) {
+  const DataSet::Values& y = result.dependentValues;
+  console.ClearScreen();
+  result.parameterCount = 2;
+  double b = StartingSlope(x, y, count);
+
+  std::int16_t iteration = 0;
+  bool stop = false;
+  bool withinTolerance = false;
+  bool overflow = !std::isfinite(b);
+  IterationSums sums;
+  while (!overflow && !stop && !withinTolerance && iteration < kMostIterations) {
+    ++iteration;
+    console.Write("Carrying out iteration # ");
+    console.WriteLine(FormatInteger(iteration));
+    sums = SumsAt(b, x, y, weight, count);
+    // D(B) = 0 is the condition for the best B once A = S1/S2; E = dD/dB.
+    const double d = sums.s1 * sums.s4 - sums.s3 * sums.s2;
+    const double e = sums.s6 * sums.s1 - sums.s5 * sums.s2 - sums.s3 * sums.s4;
+    if (!std::isfinite(d) || !std::isfinite(e)) {
+      // Iterating on would only repeat the overflow thirty times.
+      overflow = true;
+    } else if (e == 0) {
+      stop = true;
+      console.Write(kLineEnd);
+      console.WriteLine(
+          "ERROR IN EXPONENTIAL FITTING PROCEDURE; SLOPE = 0.  Procedure terminated with");
+      console.WriteLine("Exponential Parameter B set equal to 1.0.  Recommend that data be fit to");
+      console.Write("Functional form ln(Y) = A + BX.  ");
+      PressAnyKey(console, 'Y');
+      console.Write(kLineEnd);
+      b = kSlopeAfterZeroDerivative;
+    } else {
+      const double step = d / e;
+      b -= step;
+      withinTolerance = std::fabs(step) <= std::fabs(kRelativeTolerance * b);
+    }
+  }
+
+  result.iterations = iteration;
+  result.overflow = overflow;
+  if (overflow) {
+    result.iterationEnd = IterationEnd::kOverflow;
+    return;
+  }
+  if (stop) {
+    result.iterationEnd = IterationEnd::kZeroSlope;
+  } else if (withinTolerance) {
+    result.iterationEnd = IterationEnd::kConverged;
+  } else {
+    result.iterationEnd = IterationEnd::kNoConvergence;
+    console.Write(kLineEnd);
+    console.Write("IN EXPONENTIAL FITTING PROCEDURE NO CONVERGENCE WAS OBTAINED IN ");
+    console.WriteLine(FormatInteger(kMostIterations));
+    console.Write("ITERATIONS.   Final values after ");
+    console.Write(FormatInteger(kMostIterations));
+    console.WriteLine(" iterations returned as results.");
+    PressAnyKey(console, 'Y');
+    console.Write(kLineEnd);
+  }
+
+  const double a = sums.s1 / sums.s2;
+  result.coefficients[1] = a;
+  result.coefficients[2] = b;
+  result.residualSumOfSquares = 0;
+  for (int i = 1; i <= count; ++i) {
+    const double calculated = std::exp(b * x[At(i)]) * a;
+    const double difference = calculated - y[At(i)];
+    result.calculatedValues[At(i)] = calculated;
+    result.differences[At(i)] = difference;
+    result.residualSumOfSquares += difference * difference;
+  }
+}
+
+}  // namespace korval

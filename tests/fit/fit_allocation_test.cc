@@ -1,0 +1,134 @@
+// A fit allocates nothing: the global operator new of this test program counts its calls, and
+// one fit of each kind runs between two readings of the count.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "fit/fit_checks.h"
+#include "fit/fit_run.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+void* CountedAllocation(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  return CountedAllocation(size);
+}
+void* operator new[](std::size_t size) {
+  return CountedAllocation(size);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace korval {
+namespace {
+
+// A console that keeps nothing, so that what is counted is the fit's own allocations: its
+// progress lines and messages are written, only not stored.
+class DiscardingConsole : public Console {
+ public:
+  void ClearScreen() override {}
+  void ClearToEndOfLine() override {}
+  int CursorColumn() const override { return 1; }
+  int CursorRow() const override { return 1; }
+  void SetColors(int, int) override {}
+
+ protected:
+  void WriteToScreen(std::string_view text) override { written += text.size(); }
+  void MoveScreenCursor(int, int) override {}
+  int ReadKeyboardKey() override { return ' '; }
+
+ public:
+  std::size_t written = 0;
+};
+
+struct Case {
+  const char* what;
+  char form;
+  int parameterCount;
+  double (*y)(double x);
+};
+
+TEST(FitAllocation, NoneDuringAFit) {
+  const long probeStart = allocations.load();
+  const auto probe = std::make_unique<int>(1);
+  ASSERT_EQ(allocations.load() - probeStart, 1) << "the counting operator new is not in use";
+  const Case cases[] = {
+      {"form B, 6 coefficients", 'B', 6, [](double x) { return 1 + x - 0.01 * x * x; }},
+      {"form F (transforms)", 'F', 3, [](double x) { return 2 + std::sin(x); }},
+      {"form C, converging", 'C', 2, [](double x) { return 3 * std::exp(0.01 * x) + 0.1; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataSet data;
+    data.count = kMaxPoints;
+    for (int i = 1; i <= kMaxPoints; ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      data.x[at] = 0.5 * i;
+      data.y[at] = c.y(data.x[at]) + 0.01 * (i % 7);
+      data.weight[at] = 1 + i % 3;
+    }
+    DiscardingConsole console;
+    // The caller owns the result and the workspace; they exist before the count starts.
+    auto result = std::make_unique<FitResult>();
+    auto workspace = std::make_unique<FitWorkspace>();
+    const long before = allocations.load();
+    const bool done = RunFit(console, data, c.form, c.parameterCount, *result, *workspace);
+    const long after = allocations.load();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(after - before, 0);
+    EXPECT_FALSE(CheckFitResult(*result, data.count).has_value());
+    if (c.form == 'C') {
+      EXPECT_GT(console.written, 0u);  // its progress lines were written
+    }
+  }
+}
+
+// The two messages of the exponential fit, with their key waits, allocate nothing either.
+TEST(FitAllocation, NoneForTheMessagesOfTheExponentialFit) {
+  DataSet zeroSlope;
+  zeroSlope.count = 2;
+  zeroSlope.x = {0, 0, 1};
+  zeroSlope.y = {0, 1, 5};
+  zeroSlope.weight = {0, 1, 0};
+  DataSet noConvergence;
+  noConvergence.count = 3;
+  noConvergence.x = {0, 3, 3, 6};
+  noConvergence.y = {0, 12, 3, 4};
+  noConvergence.weight = {0, 1, 1, 1};
+  for (const DataSet* data : {&zeroSlope, &noConvergence}) {
+    DiscardingConsole console;
+    auto result = std::make_unique<FitResult>();
+    auto workspace = std::make_unique<FitWorkspace>();
+    const long before = allocations.load();
+    RunFit(console, *data, 'C', 2, *result, *workspace);
+    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_NE(result->iterationEnd, IterationEnd::kConverged);
+    EXPECT_GT(console.written, 0u);
+  }
+}
+
+}  // namespace
+}  // namespace korval

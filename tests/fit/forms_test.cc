@@ -1,0 +1,115 @@
+#include "fit/forms.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace korval {
+namespace {
+
+TEST(Forms, MenuLinesAndEquationTexts) {
+  const struct {
+    char form;
+    int parameterCount;
+    const char* menu;
+    const char* report;
+    const char* graph;
+    DependentSpace space;
+  } cases[] = {
+      {'A', 2, "A.  Y = A  + BX", "Y = A + B*X", "Y = A + B*X", DependentSpace::kY},
+      {'B', 2, "B.  Y = A POLYNOMIAL IN X (MAXIMUM POWER OF X = 5)", "Y = A + B*X", "Y = A + B*X",
+       DependentSpace::kY},
+      {'B', 4, "B.  Y = A POLYNOMIAL IN X (MAXIMUM POWER OF X = 5)", "Y = A + B*X + C*X^2 + D*X^3",
+       "Y = A + B*X + C*X^2 + D*X^3", DependentSpace::kY},
+      {'B', 6, "B.  Y = A POLYNOMIAL IN X (MAXIMUM POWER OF X = 5)",
+       "Y = A + B*X + C*X^2 + D*X^3 + E*X^4 + F*X^5", "Y = A + B*X + C*X^2 + D*X^3 + E*X^4 + F*X^5",
+       DependentSpace::kY},
+      {'C', 2, "C.  Y = A*Exp(BX)", "Y = A Exp(BX)", "Y = A Exp(BX)", DependentSpace::kY},
+      {'D', 2, "D.  Ln(Y) = A + BX", "Ln(Y) = A + BX", "Ln(Y) = A + BX", DependentSpace::kLnY},
+      {'E', 2, "E.  Ln(Y) = A + B/X", "Ln(Y) = A + B/X", "Ln(Y) = A + B/X", DependentSpace::kLnY},
+      {'F', 3, "F.  Ln(Y) = A + B/X + C*Ln(X)", "Ln(Y) = A + B/X + C Ln(x)",
+       "Ln(Y) = A + B/X + C Ln(X)", DependentSpace::kLnY},
+      {'G', 2, "G.  1/Y = A + BX", "1/Y = A + BX", "1/Y = A + BX", DependentSpace::kReciprocalY},
+      {'H', 3, "H.  Y = A + BX + C/(X*X)", "Y = A + BX + C/(X^2)", "Y = A + BX + C/(X^2)",
+       DependentSpace::kY},
+      {'I', 2, "I.  Y = A + B/X", "Y = A + B/X", "Y = A + B/X", DependentSpace::kY},
+      {'J', 2, "J.  Y = A + B*Ln(x)", "Y = A + B Ln(X)", "Y = A + B Ln(X)", DependentSpace::kY},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, c.form) + " " + std::to_string(c.parameterCount));
+    EXPECT_EQ(FormMenuLine(c.form), c.menu);
+    EXPECT_EQ(ReportEquationText(c.form, c.parameterCount), c.report);
+    EXPECT_EQ(GraphEquationText(c.form, c.parameterCount), c.graph);
+    EXPECT_EQ(DependentSpaceOf(c.form), c.space);
+    if (c.form != 'B') {
+      EXPECT_EQ(FixedParameterCount(c.form), c.parameterCount);
+    }
+  }
+}
+
+// Basis rows and transformed values for one point, X = 2 and Y = 4.
+TEST(Forms, BuildBasisRowsAndTransforms) {
+  const double ln2 = std::log(2.0);
+  const double ln4 = std::log(4.0);
+  const struct {
+    char form;
+    int parameterCount;
+    double dependent;
+    double row[4];
+  } cases[] = {
+      {'A', 2, 4, {1, 2}},       {'B', 4, 4, {1, 2, 4, 8}},    {'D', 2, ln4, {1, 2}},
+      {'E', 2, ln4, {1, 0.5}},   {'F', 3, ln4, {1, 0.5, ln2}}, {'G', 2, 0.25, {1, 2}},
+      {'H', 3, 4, {1, 2, 0.25}}, {'I', 2, 4, {1, 0.5}},        {'J', 2, 4, {1, ln2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    DataSet::Values x{};
+    x[1] = 2;
+    FitResult::PointValues dependent{};
+    dependent[1] = 4;
+    dependent[2] = 7;  // beyond count: left alone
+    BasisMatrix basis{};
+    std::int16_t parameterCount = c.form == 'B' ? static_cast<std::int16_t>(c.parameterCount) : 0;
+    BuildBasis(c.form, x, 1, dependent, basis, parameterCount);
+    EXPECT_EQ(parameterCount, c.parameterCount);
+    EXPECT_DOUBLE_EQ(dependent[1], c.dependent);
+    EXPECT_EQ(dependent[2], 7);
+    for (int j = 1; j <= c.parameterCount; ++j) {
+      EXPECT_DOUBLE_EQ(basis[1][static_cast<std::size_t>(j)], c.row[j - 1]) << "column " << j;
+    }
+    EXPECT_EQ(basis[1][static_cast<std::size_t>(c.parameterCount) + 1], 0) << "beyond n";
+  }
+}
+
+TEST(Forms, PolynomialRowAtZeroIsOneThenZeros) {
+  DataSet::Values x{};
+  FitResult::PointValues dependent{};
+  BasisMatrix basis{};
+  std::int16_t parameterCount = 6;
+  BuildBasis('B', x, 1, dependent, basis, parameterCount);
+  EXPECT_EQ(basis[1][1], 1);
+  for (std::size_t j = 2; j <= 6; ++j) EXPECT_EQ(basis[1][j], 0);
+}
+
+TEST(Forms, ModelValues) {
+  FitResult::Coefficients c{};
+  c[1] = 1.5;
+  c[2] = -0.5;
+  c[3] = 2;
+  c[4] = 0.25;
+  const double x = 2;
+  EXPECT_EQ(ModelValue('A', 2, c, x), 1.5 - 1);
+  EXPECT_EQ(ModelValue('B', 4, c, x), 1.5 - 1 + 8 + 2);
+  EXPECT_DOUBLE_EQ(ModelValue('C', 2, c, x), 1.5 * std::exp(-1.0));
+  EXPECT_EQ(ModelValue('D', 2, c, x), 0.5);
+  EXPECT_EQ(ModelValue('E', 2, c, x), 1.25);
+  EXPECT_DOUBLE_EQ(ModelValue('F', 3, c, x), 1.25 + 2 * std::log(2.0));
+  EXPECT_EQ(ModelValue('G', 2, c, x), 0.5);
+  EXPECT_EQ(ModelValue('H', 3, c, x), 0.5 + 0.5);
+  EXPECT_EQ(ModelValue('I', 2, c, x), 1.25);
+  EXPECT_DOUBLE_EQ(ModelValue('J', 2, c, x), 1.5 - 0.5 * std::log(2.0));
+}
+
+}  // namespace
+}  // namespace korval

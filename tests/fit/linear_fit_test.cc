@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+
+#include "fit/fit_run.h"
+#include "fit/fit_statistics.h"
+#include "fit/normal_equations.h"
+#include "shell/number_format.h"
+#include "shell/screen_console.h"
+
+namespace korval {
+namespace {
+
+DataSet Points(std::initializer_list<std::pair<double, double>> points, double weight = 1) {
+  DataSet data;
+  for (const auto& [x, y] : points) {
+    ++data.count;
+    const auto i = static_cast<std::size_t>(data.count);
+    data.x[i] = x;
+    data.y[i] = y;
+    data.weight[i] = weight;
+  }
+  return data;
+}
+
+struct Fit {
+  FitResult result;
+  FitWorkspace workspace;
+  bool done = false;
+  std::string messages;
+};
+
+Fit FitOf(const DataSet& data, char form, int parameterCount = 0) {
+  ScreenConsole console;
+  Fit fit;
+  fit.done = RunFit(console, data, form, parameterCount, fit.result, fit.workspace);
+  fit.messages = console.TakeTranscript();
+  return fit;
+}
+
+// Every element is the weighted sum of its products; a point of weight 0 adds nothing to the
+// sums but still gets its calculated value and difference and counts in the statistics.
+TEST(LinearFit, NormalEquationsAndAPointOfWeightZero) {
+  DataSet data = Points({{1, 2}, {2, 3}, {4, 3}, {5, 100}});
+  data.weight[2] = 3;
+  data.weight[4] = 0;
+  const Fit fit = FitOf(data, 'A');
+  ASSERT_TRUE(fit.done);
+  const ParameterMatrix& m = fit.workspace.normalMatrix;
+  const ParameterVector& r = fit.workspace.rightHandSide;
+  EXPECT_EQ(m[1][1], 1 + 3 + 1);
+  EXPECT_EQ(m[1][2], 1 + 6 + 4);
+  EXPECT_EQ(m[2][1], 1 + 6 + 4);
+  EXPECT_EQ(m[2][2], 1 + 12 + 16);
+  EXPECT_EQ(r[1], 2 + 9 + 3);
+  EXPECT_EQ(r[2], 2 + 18 + 12);
+  // The line through the weighted points, evaluated at the fourth point too.
+  const double a = fit.result.coefficients[1];
+  const double b = fit.result.coefficients[2];
+  EXPECT_DOUBLE_EQ(fit.result.calculatedValues[4], a + b * 5);
+  EXPECT_DOUBLE_EQ(fit.result.differences[4], a + b * 5 - 100);
+  double rss = 0;
+  for (std::size_t i = 1; i <= 4; ++i) rss += std::pow(fit.result.differences[i], 2);
+  EXPECT_DOUBLE_EQ(fit.result.residualSumOfSquares, rss);
+  EXPECT_DOUBLE_EQ(fit.result.pointStdDev, std::sqrt(rss / 2));
+}
+
+// Every element is exactly the number its own sum gives, terms added in ascending order of
+// the points with (w * phi_i) * phi_j multiplied in that order.
+TEST(LinearFit, NormalEquationsSumEveryElementInOrder) {
+  FitResult::PointValues y{};
+  DataSet::Values w{};
+  BasisMatrix basis{};
+  for (std::size_t k = 1; k <= kMaxPoints; ++k) {
+    const double x = 0.37 * static_cast<double>(k) - 20;
+    y[k] = std::sin(x) * 1e3 + 0.1 * x;
+    w[k] = 1 + 0.1 * static_cast<double>(k % 9);
+    basis[k][1] = 1;
+    for (std::size_t j = 2; j <= kMaxParameters; ++j) basis[k][j] = basis[k][j - 1] * x;
+  }
+  for (int n = 2; n <= kMaxParameters; ++n) {
+    ParameterMatrix m{};
+    ParameterVector r{};
+    BuildNormalEquations(y, w, basis, m, r, kMaxPoints, n);
+    const auto size = static_cast<std::size_t>(n);
+    for (std::size_t i = 1; i <= size; ++i) {
+      for (std::size_t j = 1; j <= size; ++j) {
+        double sum = 0;
+        for (std::size_t k = 1; k <= kMaxPoints; ++k) sum += (w[k] * basis[k][i]) * basis[k][j];
+        EXPECT_EQ(m[i][j], sum) << n << ": " << i << "," << j;
+      }
+      double sum = 0;
+      for (std::size_t k = 1; k <= kMaxPoints; ++k) sum += (w[k] * y[k]) * basis[k][i];
+      EXPECT_EQ(r[i], sum) << n << ": " << i;
+    }
+  }
+}
+
+// With as many points as coefficients the line passes through both points; nu = 1.
+TEST(LinearFit, TwoPointsGiveOneDegreeOfFreedom) {
+  const Fit fit = FitOf(Points({{1, 3}, {3, 7}}), 'A');
+  ASSERT_TRUE(fit.done);
+  EXPECT_NEAR(fit.result.coefficients[1], 1, 1e-14);
+  EXPECT_NEAR(fit.result.coefficients[2], 2, 1e-14);
+  EXPECT_NEAR(fit.result.differences[1], 0, 1e-14);
+  EXPECT_NEAR(fit.result.differences[2], 0, 1e-14);
+  EXPECT_EQ(fit.result.pointStdDev, std::sqrt(fit.result.residualSumOfSquares));
+  for (std::size_t j = 1; j <= 2; ++j) {
+    EXPECT_EQ(fit.result.confidenceHalfWidths[j], fit.result.coefficientStdDevs[j] * StudentT95(1));
+  }
+  EXPECT_EQ(FormatFixed(StudentT95(1), 0, 6), "12.669026");
+}
+
+TEST(LinearFit, TenDegreesOfFreedomAndTheStatistics) {
+  DataSet data;
+  for (int i = 1; i <= 13; ++i) {  // form H: 13 points, 3 coefficients
+    data.x[static_cast<std::size_t>(i)] = i;
+    data.y[static_cast<std::size_t>(i)] = 2 + 0.5 * i + 3.0 / (i * i) + (i % 3 - 1) * 0.1;
+    data.weight[static_cast<std::size_t>(i)] = 1;
+  }
+  data.count = 13;
+  const Fit fit = FitOf(data, 'H');
+  ASSERT_TRUE(fit.done);
+  const FitResult& r = fit.result;
+  EXPECT_EQ(r.parameterCount, 3);
+  double sy = 0;
+  double syy = 0;
+  for (std::size_t i = 1; i <= 13; ++i) {
+    sy += r.dependentValues[i];
+    syy += r.dependentValues[i] * r.dependentValues[i];
+  }
+  EXPECT_EQ(r.correlation, std::sqrt(1 - r.residualSumOfSquares / (syy - sy * sy / 13)));
+  EXPECT_EQ(r.pointStdDev, std::sqrt(r.residualSumOfSquares / 10));
+  for (std::size_t j = 1; j <= 3; ++j) {
+    EXPECT_EQ(r.coefficientStdDevs[j],
+              std::sqrt(fit.workspace.inverseMatrix[j][j]) * r.pointStdDev);
+    EXPECT_EQ(r.confidenceHalfWidths[j], r.coefficientStdDevs[j] * StudentT95(10));
+  }
+  EXPECT_EQ(FormatFixed(StudentT95(10), 0, 6), "2.228133");
+}
+
+// Doubling every weight doubles the normal matrix exactly: the same coefficients, residual sum
+// and correlation, standard deviations smaller by 1/sqrt(2).
+TEST(LinearFit, AllWeightsTwoAgainstOne) {
+  const auto points = {std::pair{0.5, 1.1}, {1.5, 2.9}, {2.0, 4.2}, {3.5, 6.8}, {4.0, 8.3}};
+  const Fit one = FitOf(Points(points, 1), 'B', 3);
+  const Fit two = FitOf(Points(points, 2), 'B', 3);
+  ASSERT_TRUE(one.done && two.done);
+  for (std::size_t j = 1; j <= 3; ++j) {
+    EXPECT_EQ(two.result.coefficients[j], one.result.coefficients[j]);
+    EXPECT_NEAR(two.result.coefficientStdDevs[j], one.result.coefficientStdDevs[j] / std::sqrt(2),
+                1e-15 * one.result.coefficientStdDevs[j]);
+  }
+  EXPECT_EQ(two.result.residualSumOfSquares, one.result.residualSumOfSquares);
+  EXPECT_EQ(two.result.correlation, one.result.correlation);
+}
+
+// Form D works on the natural logarithms: the differences, the point standard deviation and
+// the correlation are those of Ln Y, and the data set keeps its Y values.
+TEST(LinearFit, FormDWorksOnLogarithms) {
+  const DataSet data = Points({{0, 2.0}, {1, 5.7}, {2, 14.2}, {3, 41.0}});
+  const Fit fit = FitOf(data, 'D');
+  ASSERT_TRUE(fit.done);
+  EXPECT_EQ(data.y[3], 14.2);
+  for (std::size_t i = 1; i <= 4; ++i) {
+    EXPECT_EQ(fit.result.dependentValues[i], std::log(data.y[i]));
+    const double lnCalc = fit.result.coefficients[1] + fit.result.coefficients[2] * data.x[i];
+    EXPECT_DOUBLE_EQ(fit.result.calculatedValues[i], lnCalc);
+    EXPECT_EQ(fit.result.differences[i],
+              fit.result.calculatedValues[i] - fit.result.dependentValues[i]);
+  }
+  // The logarithms lie close to a line, the Y values do not.
+  EXPECT_LT(fit.result.residualSumOfSquares, 0.01);
+  EXPECT_GT(fit.result.correlation, 0.999);
+}
+
+TEST(LinearFit, PerfectFitHasCorrelationOneAndNoSpread) {
+  // Symmetric X keep the normal matrix diagonal, so the coefficients come out exact.
+  const Fit fit = FitOf(Points({{-2, -3}, {-1, -1}, {0, 1}, {1, 3}, {2, 5}}), 'A');
+  ASSERT_TRUE(fit.done);
+  EXPECT_EQ(fit.result.residualSumOfSquares, 0);
+  EXPECT_EQ(fit.result.correlation, 1);
+  EXPECT_EQ(fit.result.pointStdDev, 0);
+  EXPECT_EQ(fit.result.coefficientStdDevs[1], 0);
+  EXPECT_EQ(fit.result.coefficientStdDevs[2], 0);
+}
+
+TEST(LinearFit, CorrelationWithoutAValue) {
+  // All Y equal: Syy - Sy*Sy/N is 0 (here 0.1 makes it a rounding residue, not 0).
+  const Fit flat = FitOf(Points({{1, 0.1}, {2, 0.1}, {3, 0.1}}), 'A');
+  ASSERT_TRUE(flat.done);
+  EXPECT_FALSE(HasCorrelation(flat.result));
+  // A weighted fit that ignores a far point: the residual sum exceeds the spread of Y.
+  DataSet data = Points({{0, 0}, {1, 1}, {2, 100}});
+  data.weight[3] = 0;
+  const Fit weighted = FitOf(data, 'A');
+  ASSERT_TRUE(weighted.done);
+  EXPECT_FALSE(HasCorrelation(weighted.result));
+  EXPECT_TRUE(HasCorrelation(FitOf(Points({{0, 0}, {1, 1}, {2, 1}}), 'A').result));
+}
+
+TEST(LinearFit, SingularNormalMatrices) {
+  const struct {
+    const char* what;
+    DataSet data;
+    char form;
+    const char* message;
+  } cases[] = {
+      {"no points", DataSet{}, 'A', "ERROR: Matrix is Singular.\r\n"},
+      {"form A, all X = 0", Points({{0, 1}, {0, 2}, {0, 4}}), 'A',
+       "ERROR: Matrix is singular.\r\n"},
+      {"form H, all X = 1", Points({{1, 1}, {1, 2}, {1, 4}, {1, 5}}), 'H',
+       "ERROR: Matrix is Singular.\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Fit fit = FitOf(c.data, c.form);
+    EXPECT_FALSE(fit.done);
+    EXPECT_TRUE(fit.result.singular);
+    EXPECT_EQ(fit.messages, c.message);
+  }
+}
+
+}  // namespace
+}  // namespace korval
