@@ -1,0 +1,5 @@
+#include "batch/batch_fit.h"
+
+int main(int argc, char** argv) {
+  return korval::RunKorvalFit(argc, argv);
+}
