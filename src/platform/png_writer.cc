@@ -116,8 +116,12 @@ void WritePng(const Framebuffer& picture, const std::filesystem::path& path) {
     written = false;
   }
   if (!written) {
+    // Only a regular file holds a partial picture; a device or pipe named by the user is
+    // never removed.
     std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ignored))) {
+      std::filesystem::remove(path, ignored);
+    }
     throw PngWriteError("cannot write " + path.string() + ": " + job.message);
   }
 }

@@ -16,7 +16,7 @@ class PngWriteError : public std::runtime_error {
 
 // Writes `picture` to `path` as a palette PNG with the framebuffer's palette: 1 bit per pixel
 // for two colours, 2 for four, 4 for sixteen, 8 for more. An existing file is replaced. On
-// failure throws PngWriteError and leaves no partial file behind.
+// failure throws PngWriteError and leaves no partial regular file behind.
 void WritePng(const Framebuffer& picture, const std::filesystem::path& path);
 
 }  // namespace korval

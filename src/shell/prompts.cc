@@ -116,7 +116,7 @@ void GotoTextPosition(Console& console, int column, int row) {
 }
 
 void EchoKey(Console& console, int key) {
-  if (key > 0 && key < 128) {
+  if (key >= 32 && key < 127) {
     console.Write(std::string(1, static_cast<char>(key)));
   } else if (key >= 128 && key <= 255) {
     console.Write(

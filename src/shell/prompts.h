@@ -39,8 +39,8 @@ EntryOutcome ReadIntegerEntry(Console& console, std::int16_t& target);
 // are ignored.
 void GotoTextPosition(Console& console, int column, int row);
 
-// Writes a key as the dialogues echo it, then a line end. Keys without a character echo as
-// nothing.
+// Writes a key as the dialogues echo it, then a line end. Control keys (Enter, Escape, ...) and
+// keys without a character echo as nothing.
 void EchoKey(Console& console, int key);
 
 // The two-way question: writes `prompt` (its last line without line end), reads a key; Escape

@@ -1,0 +1,106 @@
+// Palette PNG files of framebuffers, read back with libpng.
+#include "platform/png_writer.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <fstream>
+#include <random>
+
+namespace korval {
+namespace {
+
+std::filesystem::path TempPngPath() {
+  std::random_device random;
+  return std::filesystem::temp_directory_path() /
+         ("korval_png_" + std::to_string(random()) + std::to_string(random()) + ".png");
+}
+
+// The file's IHDR bit depth and colour type (bytes 24 and 25 of a PNG file).
+std::pair<int, int> HeaderDepthAndType(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  char header[26] = {};
+  file.read(header, sizeof header);
+  return {static_cast<unsigned char>(header[24]), static_cast<unsigned char>(header[25])};
+}
+
+TEST(PngWriter, RoundTripPixelForPixel) {
+  struct Case {
+    int width, height, colors, bitDepth;
+  };
+  const Case cases[] = {{13, 5, 2, 1}, {9, 4, 16, 4}, {640, 200, 2, 1}};
+  for (const Case& c : cases) {
+    Framebuffer picture(c.width, c.height, c.colors);
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        picture.SetPixel(x, y, static_cast<std::uint8_t>((x * 7 + y * 3) % c.colors));
+      }
+    }
+    picture.SetBackgroundColor(1);  // index 0 shows blue
+    const std::filesystem::path path = TempPngPath();
+    WritePng(picture, path);
+    EXPECT_EQ(HeaderDepthAndType(path), std::make_pair(c.bitDepth, PNG_COLOR_TYPE_PALETTE));
+
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_NE(png_image_begin_read_from_file(&image, path.c_str()), 0) << image.message;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_NE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr), 0) << image.message;
+    ASSERT_EQ(static_cast<int>(image.width), c.width);
+    ASSERT_EQ(static_cast<int>(image.height), c.height);
+    int wrong = 0;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        const std::size_t at = 3 * static_cast<std::size_t>(y * c.width + x);
+        const Rgb expected = picture.ColorOf(picture.Pixel(x, y));
+        if (Rgb{rgb[at], rgb[at + 1], rgb[at + 2]} != expected) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.width << "x" << c.height;
+    std::filesystem::remove(path);
+  }
+}
+
+TEST(PngWriter, FailureIsReportedAndLeavesNoFile) {
+  const Framebuffer picture(4, 4, 2);
+  const std::filesystem::path missingDirectory = TempPngPath() / "graph.png";
+  try {
+    WritePng(picture, missingDirectory);
+    ADD_FAILURE() << "no error";
+  } catch (const PngWriteError& error) {
+    EXPECT_NE(std::string(error.what()).find("graph.png"), std::string::npos);
+  }
+  EXPECT_FALSE(std::filesystem::exists(missingDirectory));
+}
+
+TEST(PngWriter, FileCutShortIsRemoved) {
+  Framebuffer picture(64, 64, 16);
+  for (int i = 0; i < 64 * 64; ++i) {
+    picture.SetPixel(i % 64, i / 64,
+                     static_cast<std::uint8_t>((static_cast<unsigned>(i) * 2654435761u) >> 28));
+  }
+  const std::filesystem::path path = TempPngPath();
+  // Files of this process may not grow beyond 200 bytes for a moment: the write fails.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 200;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool failed = false;
+  try {
+    WritePng(picture, path);
+  } catch (const PngWriteError&) {
+    failed = true;
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_TRUE(failed);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+}  // namespace
+}  // namespace korval
