@@ -10,6 +10,8 @@
 #include "fit/fit_checks.h"
 #include "fit/fit_dialogue.h"
 #include "fit/fit_run.h"
+#include "fit/forms.h"
+#include "graph/graph_png.h"
 #include "report/fit_json.h"
 #include "report/fit_report.h"
 #include "report/text_buffer.h"
@@ -105,6 +107,28 @@ std::optional<DataSet> ReadPoints(std::string_view source, std::string_view byte
   return std::nullopt;
 }
 
+// --png: the graph the dialogue draws, into the PNG file. A graph that cannot be drawn or
+// written is a refusal; the report stays on standard output.
+void DrawGraph(const BatchOptions& options, std::string_view source, const DataSet& data,
+               const FitResult& result, BatchOutcome& outcome) {
+  MessageConsole kitConsole;
+  const std::string title =
+      options.title ? *options.title
+                    : std::string(GraphEquationText(result.form, result.parameterCount));
+  const GraphFileOutcome graph =
+      WriteFitGraphPng(kitConsole, data.x, result, data.count, options.horizontal.value_or('B'),
+                       title, DetectAdapter(options.adapter.value_or("vga")), *options.png);
+  // The kit's own reports (a support file missing) are warnings.
+  outcome.err += ErrorText(*options.png, FitMessages(kitConsole.text()));
+  if (!graph.refusal.empty()) {
+    outcome.status = kBatchRefused;
+    outcome.err += ErrorText(source, {graph.refusal});
+  } else if (!graph.writeFailure.empty()) {
+    outcome.status = kBatchRefused;
+    outcome.err += std::string(kProgram) + ": " + graph.writeFailure + "\n";
+  }
+}
+
 BatchOutcome Fit(const BatchOptions& options, std::string_view bytes) {
   const std::string source = options.dataFile == "-" ? "standard input" : options.dataFile;
   BatchOutcome outcome;
@@ -133,14 +157,15 @@ BatchOutcome Fit(const BatchOptions& options, std::string_view bytes) {
   outcome.err = ErrorText(source, FitMessages(console.text()));
   if (options.json) {
     outcome.out = FitResultJson(result, data.count);
-    return outcome;
+  } else {
+    TextBuffer report;
+    WriteReportBody(report, result, options.notation);
+    if (options.table) {
+      WriteResidualTablePage(report, result, data.x, 1, data.count, options.notation);
+    }
+    outcome.out = report.text();
   }
-  TextBuffer report;
-  WriteReportBody(report, result, options.notation);
-  if (options.table) {
-    WriteResidualTablePage(report, result, data.x, 1, data.count, options.notation);
-  }
-  outcome.out = report.text();
+  if (options.png) DrawGraph(options, source, data, result, outcome);
   return outcome;
 }
 
@@ -169,11 +194,6 @@ BatchOutcome RunBatchCommand(std::span<const std::string_view> arguments,
       return {kBatchDone, std::string(kProgram) + " " + KORVAL_VERSION + "\n", {}};
     case BatchAction::kFit:
       break;
-  }
-  if (const std::string_view option = options.FirstGraphOption(); !option.empty()) {
-    return {kBatchUsageError,
-            {},
-            std::string(kProgram) + ": " + std::string(option) + ": not available yet\n"};
   }
   const FileContents file = readData(options.dataFile);
   if (!file.ok()) {

@@ -138,18 +138,19 @@ std::optional<std::string> CheckComplete(const BatchOptions& options, int dataFi
   if (options.form == 0) return "no form given (--form A to J)";
   if (options.form == 'B' && options.degree == 0) return "form B needs --degree 1 to 5";
   if (options.form != 'B' && options.degree != 0) return "--degree is for form B only";
+  if (!options.png) {
+    if (options.title) return "--title needs --png";
+    if (options.horizontal) return "--horizontal needs --png";
+    if (options.adapter) return "--adapter needs --png";
+  }
+  if (options.horizontal == 'A' &&
+      std::string_view("EFIJ").find(options.form) == std::string_view::npos) {
+    return "--horizontal A is for forms E, F, I and J only";
+  }
   return std::nullopt;
 }
 
 }  // namespace
-
-std::string_view BatchOptions::FirstGraphOption() const {
-  if (png) return "--png";
-  if (title) return "--title";
-  if (horizontal) return "--horizontal";
-  if (adapter) return "--adapter";
-  return {};
-}
 
 std::variant<BatchOptions, UsageError> ParseBatchCommandLine(
     std::span<const std::string_view> arguments) {

@@ -22,14 +22,11 @@ struct BatchOptions {
   bool table = false;
   bool json = false;
   std::string dataFile;  // "-": standard input
-  // The graph options. They are checked but cannot be carried out yet.
+  // The graph: drawn into the file `png` when given.
   std::optional<std::string> png;
   std::optional<std::string> title;
   std::optional<char> horizontal;  // 'A' or 'B'
   std::optional<std::string> adapter;
-
-  // The first graph option given, e.g. "--png"; empty when there is none.
-  std::string_view FirstGraphOption() const;
 };
 
 // A command line that cannot be used, and why.

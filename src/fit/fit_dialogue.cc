@@ -6,6 +6,9 @@
 #include "fit/fit_checks.h"
 #include "fit/fit_run.h"
 #include "fit/forms.h"
+#include "graph/graph_dialogue.h"
+#include "platform/graphics_device.h"
+#include "plot/plot_kernel.h"
 #include "report/fit_report.h"
 #include "shell/prompts.h"
 
@@ -79,9 +82,12 @@ void ShowRefusal(Console& console, const FitRefusal& refusal) {
   PressAnyKey(console, 'Y');
 }
 
-// Y at the graph offer. The graph dialogue is not part of the program yet; until it is, the
-// answer returns to the main menu like N.
-void GraphFit(Session& /*session*/, const FitResult& /*result*/) {}
+// Y at the graph offer: the graph dialogue, drawing on a screen of the adapter found now.
+void GraphFit(Session& session, const FitResult& result) {
+  FramebufferDevice device(DetectAdapter(session.adapterSetting));
+  PlotKernel kernel(session.console, device);
+  ShowFitGraph(session, kernel, session.data.x, result, session.data.count);
+}
 
 // The graph offer, made only when start-up found an adapter that can draw.
 void OfferGraph(Session& session, const FitResult& result) {

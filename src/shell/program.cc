@@ -28,6 +28,7 @@ int RunKorval(int argc, char** argv) {
   session.adapterSetting = Setting("KORVAL_ADAPTER");
   session.detectedAdapter = DetectAdapter(session.adapterSetting);
   session.keepConsoleColors = argc > 1 && KeepsConsoleColors(argv[1]);
+  session.graphPngPath = Setting("KORVAL_GRAPH_PNG");
 
   int status = 0;
   bool keepScreen = false;

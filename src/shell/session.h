@@ -23,6 +23,10 @@ struct Session {
   std::string adapterSetting;
   // The first command-line argument was exactly "BW" or "bw": keep the console's colours.
   bool keepConsoleColors = false;
+  // The KORVAL_GRAPH_PNG setting: every graph is also written to this PNG file ("%d" in it
+  // becomes the graph's number); empty for none. graphsWritten counts the graphs written.
+  std::string graphPngPath;
+  int graphsWritten = 0;
 };
 
 }  // namespace korval

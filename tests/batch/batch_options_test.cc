@@ -62,7 +62,7 @@ TEST(BatchOptionsTest, AcceptsOptionsInEitherSpellingAndAnyOrder) {
     EXPECT_EQ(options.table, c.table);
     EXPECT_EQ(options.json, c.json);
     EXPECT_EQ(options.dataFile, c.dataFile);
-    EXPECT_EQ(options.FirstGraphOption(), "");
+    EXPECT_FALSE(options.png);
   }
 }
 
@@ -80,8 +80,6 @@ TEST(BatchOptionsTest, GraphOptionsAreCheckedAndKept) {
   EXPECT_EQ(options.title, "Decay");
   EXPECT_EQ(options.horizontal, 'A');
   EXPECT_EQ(options.adapter, "ega");
-  EXPECT_EQ(options.FirstGraphOption(), "--png");
-  EXPECT_EQ(Accepted({"-f", "A", "--title=", "x"}).FirstGraphOption(), "--title");
 }
 
 TEST(BatchOptionsTest, RefusesWhatCannotBeUsedAndSaysWhy) {
@@ -98,6 +96,11 @@ TEST(BatchOptionsTest, RefusesWhatCannotBeUsedAndSaysWhy) {
       {{"-f", "B", "-d0", "x"}, "invalid degree '0' (1 to 5)"},
       {{"-f", "B", "-d", "2.0", "x"}, "invalid degree '2.0' (1 to 5)"},
       {{"-f", "A", "-n", "X", "x"}, "invalid notation 'X' (D or S)"},
+      {{"-f", "A", "--title", "T", "x"}, "--title needs --png"},
+      {{"-f", "E", "--horizontal", "A", "x"}, "--horizontal needs --png"},
+      {{"-f", "A", "--adapter", "cga", "x"}, "--adapter needs --png"},
+      {{"-f", "D", "--png", "g.png", "--horizontal", "A", "x"},
+       "--horizontal A is for forms E, F, I and J only"},
       {{"-f", "A", "x", "y"}, "more than one DATAFILE ('x' and 'y')"},
       {{"--bogus", "x"}, "unknown option '--bogus'"},
       {{"-f", "A", "-tq", "x"}, "unknown option '-q'"},

@@ -211,8 +211,8 @@ TEST_F(KorvalFitTest, UsageErrorsExitWithTwoAndExplainOnStandardError) {
       {{"-f", "K", "{file}"},
        "korval-fit: invalid form 'K' (one letter A to J)\n"
        "Try 'korval-fit --help' for more information.\n"},
-      {{"-f", "A", "--png", "out.png", "{file}"}, "korval-fit: --png: not available yet\n"},
-      {{"-f", "A", "--adapter", "cga", "{file}"}, "korval-fit: --adapter: not available yet\n"},
+      {{"-f", "A", "--adapter", "cga", "{file}"},
+       "korval-fit: --adapter needs --png\nTry 'korval-fit --help' for more information.\n"},
   };
   for (const auto& [arguments, message] : cases) {
     const ProgramRun run = Run(arguments, kGrowingPoints);

@@ -1,0 +1,160 @@
+#include "graph/fit_graph.h"
+
+#include <cmath>
+
+#include "fit/forms.h"
+#include "graph/axes.h"
+#include "graph/world_fit.h"
+
+namespace korval {
+namespace {
+
+constexpr double kSampleSpan = 1.07;        // the curve's X range over the data's
+constexpr double kSampleLeadIn = 0.035;     // where it starts, below the smallest X
+constexpr double kHorizontalMargin = 0.05;  // of the data rectangle, each side
+constexpr double kBottomMargin = 0.08;
+constexpr double kTopMargin = 0.05;
+constexpr int kBackgroundColor = 1;
+
+constexpr std::string_view kCannotDraw = "THE GRAPH CANNOT BE DRAWN: ";
+
+std::string Refusal(std::string_view why) {
+  return std::string(kCannotDraw) + std::string(why);
+}
+
+std::size_t At(int i) {
+  return static_cast<std::size_t>(i);
+}
+
+// The 80 samples of the model over the X range of the data.
+FitCurve SampleCurve(const DataSet::Values& x, const FitResult& result, int count, char choice) {
+  const char form = result.form;
+  const double xMax = ArrayMax(x, count);
+  const double xMin = ArrayMin(x, count);
+  double span = xMax - xMin;
+  double start = xMin;
+  if (form != 'F' && form != 'J') {
+    span = (xMax - xMin) * kSampleSpan;
+    start = xMin - (xMax - xMin) * kSampleLeadIn;
+  }
+  const double step = span / kCurveSamples;
+  FitCurve curve;
+  double s = start;
+  for (int k = 1; k <= kCurveSamples; ++k) {
+    const double h = HorizontalValue(s, form, choice);
+    const double y = ModelValue(form, result.parameterCount, result.coefficients, s);
+    // A sample where the model or the horizontal variable has no value is left out.
+    if (std::isfinite(h) && std::isfinite(y)) curve.points[At(++curve.count)] = {h, y};
+    s += step;
+  }
+  return curve;
+}
+
+}  // namespace
+
+bool HasTransformedVariable(char form) {
+  return form == 'E' || form == 'F' || form == 'I' || form == 'J';
+}
+
+double ArrayMax(const DataSet::Values& values, int n) {
+  double largest = values[1];
+  for (int i = 2; i <= n; ++i) {
+    if (values[At(i)] > largest) largest = values[At(i)];
+  }
+  return largest;
+}
+
+double ArrayMin(const DataSet::Values& values, int n) {
+  double smallest = values[1];
+  for (int i = 2; i <= n; ++i) {
+    if (values[At(i)] < smallest) smallest = values[At(i)];
+  }
+  return smallest;
+}
+
+double HorizontalValue(double x, char form, char choice) {
+  if (choice != kTransformedVariable) return x;
+  if (form == 'J') return std::log(x);
+  return 1.0 / x;
+}
+
+std::string RefuseGraphData(const DataSet::Values& x, int count) {
+  if (count < 3) return Refusal("IT NEEDS AT LEAST THREE POINTS.");
+  if (ArrayMax(x, count) == ArrayMin(x, count)) return Refusal("ALL POINTS HAVE THE SAME X.");
+  return {};
+}
+
+FitGraphOutcome BuildFitGraph(const DataSet::Values& x, const FitResult& result, int count,
+                              char choice) {
+  if (count > kMaxGraphedPoints) {
+    return {std::nullopt, Refusal("AT MOST 100 POINTS CAN BE GRAPHED.")};
+  }
+  if (std::string refusal = RefuseGraphData(x, count); !refusal.empty()) {
+    return {std::nullopt, std::move(refusal)};
+  }
+  FitGraph graph;
+  graph.pointCount = count;
+  DataSet::Values h{};
+  for (int i = 1; i <= count; ++i) {
+    h[At(i)] = HorizontalValue(x[At(i)], result.form, choice);
+    graph.dataPoints[At(i)] = {h[At(i)], result.dependentValues[At(i)]};
+  }
+  graph.curve = SampleCurve(x, result, count, choice);
+  if (graph.curve.count < 3) {
+    return {std::nullopt, Refusal("THE FITTED CURVE HAS NO VALUES OVER THIS RANGE OF X.")};
+  }
+
+  const double hMax = ArrayMax(h, count);
+  const double hMin = ArrayMin(h, count);
+  double yMin = ArrayMin(result.dependentValues, count);
+  double yMax = ArrayMax(result.dependentValues, count);
+  for (int k = 1; k <= graph.curve.count; ++k) {
+    const double y = graph.curve.points[At(k)].y;
+    if (y < yMin) yMin = y;
+    if (y > yMax) yMax = y;
+  }
+  graph.corners[1] = {hMin - kHorizontalMargin * (hMax - hMin),
+                      yMin - kBottomMargin * (yMax - yMin)};
+  graph.corners[2] = {hMax + kHorizontalMargin * (hMax - hMin), yMax + kTopMargin * (yMax - yMin)};
+  const PolygonPoint& low = graph.corners[1];
+  const PolygonPoint& high = graph.corners[2];
+  if (!std::isfinite(low.x) || !std::isfinite(low.y) || !std::isfinite(high.x) ||
+      !std::isfinite(high.y)) {
+    return {std::nullopt, Refusal("ITS VALUES ARE TOO LARGE TO PLOT.")};
+  }
+  if (low.x == high.x) return {std::nullopt, Refusal("ALL POINTS HAVE THE SAME X.")};
+  if (low.y == high.y) {
+    return {std::nullopt, Refusal("THE POINTS AND THE CURVE ALL HAVE THE SAME Y.")};
+  }
+  return {std::move(graph), {}};
+}
+
+void RegisterGraphDrivers(GraphicsDevice& device) {
+  for (const BuiltInDriver driver :
+       {BuiltInDriver::kCga, BuiltInDriver::kEgaVga, BuiltInDriver::kHercules,
+        BuiltInDriver::kAtt400, BuiltInDriver::kPc3270}) {
+    device.DeviceRegisterDriver(driver);
+  }
+}
+
+void DrawFitGraph(PlotKernel& kernel, const FitGraph& graph, std::string_view title, int driver,
+                  int mode, bool keepBackground) {
+  kernel.InitGraphic(driver, mode);
+  if (!keepBackground) kernel.device().DeviceSetBackgroundColor(kBackgroundColor);
+  const PlotState& s = kernel.state();
+  kernel.SetWindowRectUntitled(1, 0, 0, s.lastByteColumn, s.maxPixelY);
+  kernel.SetWindowTitle(1, title);
+  kernel.EnableWindowHeaders();
+  FitWorldToData(kernel, 1, graph.corners, 2, 1.0, 1.0);
+  kernel.UseWindow(1);
+  kernel.DrawWindowFrame();
+  // Every horizontal tick labelled, every second vertical one; zero lines solid.
+  DrawScaledAxes(kernel, 9, 8, 1, 0, 0, 3, 0, 0, true);
+  DrawPolygon(kernel, graph.dataPoints, 1, graph.pointCount, -kCircleMarker, 1, 0);
+  // Dotted; the axes again restore the state the data points consumed, for the curve.
+  kernel.SetLinePattern(1);
+  DrawScaledAxes(kernel, 0, 0, 1, 0, 0, 3, 0, 0, false);
+  DrawPolygon(kernel, graph.curve.points, 1, -graph.curve.count, 0, 1, 0);
+}
+
+}  // namespace korval

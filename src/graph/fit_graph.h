@@ -1,0 +1,77 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dataset/data_set.h"
+#include "fit/fit_result.h"
+#include "graph/polygon.h"
+#include "plot/plot_kernel.h"
+
+namespace korval {
+
+inline constexpr int kMaxGraphedPoints = kPolygonCapacity;
+inline constexpr int kCurveSamples = 80;
+
+// The horizontal variable of a graph: 'A' the transformed one (1/X for forms E, F and I, Ln(X)
+// for form J), 'B' X itself.
+inline constexpr char kTransformedVariable = 'A';
+inline constexpr char kPlainVariable = 'B';
+
+// Forms E, F, I and J can be plotted against 1/X or Ln(X).
+bool HasTransformedVariable(char form);
+
+// The largest (smallest) of values[1..n]; values[1] for n <= 1. Only a strictly greater
+// (smaller) element replaces the running value.
+double ArrayMax(const DataSet::Values& values, int n);
+double ArrayMin(const DataSet::Values& values, int n);
+
+// The plotted horizontal coordinate of x: 1/x (forms E, F, I) or Ln(x) (form J) with choice
+// 'A', x itself with choice 'B'.
+double HorizontalValue(double x, char form, char choice);
+
+// The fitted model at 80 values of X spread over the data's range (for forms F and J exactly
+// the range, for the others 7% wider, starting 3.5% below the smallest X), in the space of the
+// fit. Its usable points (the model and the horizontal coordinate finite) are kept in order.
+struct FitCurve {
+  PolygonArray points{};
+  int count = 0;
+};
+
+// The point sets of one graph: the data points, the curve, and the two corners of the world
+// (the data rectangle with its margins).
+struct FitGraph {
+  PolygonArray dataPoints{};
+  int pointCount = 0;
+  FitCurve curve;
+  PolygonArray corners{};
+};
+
+// The point sets of the graph of a fit of points 1..count, with the horizontal variable
+// `choice`, or the line that says why the plotting kit could not draw it (in the program's
+// style, for the user): more than 100 points, fewer than three, all of one X, values too large
+// to plot, a rectangle of no height, fewer than three usable curve points.
+struct FitGraphOutcome {
+  std::optional<FitGraph> graph;
+  std::string refusal;
+};
+FitGraphOutcome BuildFitGraph(const DataSet::Values& x, const FitResult& result, int count,
+                              char choice);
+
+// The refusals that need no more than the points (fewer than three, all of one X); empty when
+// there is none.
+std::string RefuseGraphData(const DataSet::Values& x, int count);
+
+// Registers the five drivers the program carries (CGA, EGA/VGA, Hercules, AT&T 400-line,
+// 3270 PC, in this order), so that the device opens them without driver files.
+void RegisterGraphDrivers(GraphicsDevice& device);
+
+// Draws a whole graph on the graphics screen, in the kit's order: opens it (driver, mode),
+// background colour 1 unless `keepBackground`, window 1 over the whole screen with `title` in
+// its header bar, world 1 from the corners, the axes, the data points as circles, the axes once
+// more and the dotted curve, clipped to the plotting area. The screen stays open.
+void DrawFitGraph(PlotKernel& kernel, const FitGraph& graph, std::string_view title, int driver,
+                  int mode, bool keepBackground);
+
+}  // namespace korval

@@ -1,0 +1,56 @@
+#include "platform/presenter_choice.h"
+
+#include <cstdlib>
+
+namespace korval {
+namespace {
+
+std::string Setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+}  // namespace
+
+PresenterEnvironment PresenterEnvironment::FromProcess() {
+  return {Setting("DISPLAY"), Setting("WAYLAND_DISPLAY"), Setting("COLORTERM")};
+}
+
+PresenterLibraries PresenterLibraries::Built() {
+  PresenterLibraries libraries;
+#if KORVAL_HAVE_SIXEL
+  libraries.sixel = true;
+#endif
+#if KORVAL_HAVE_SDL2
+  libraries.window = true;
+#endif
+  return libraries;
+}
+
+bool ListsSixel(const std::vector<int>& deviceAttributes) {
+  for (std::size_t i = 1; i < deviceAttributes.size(); ++i) {
+    if (deviceAttributes[i] == 4) return true;
+  }
+  return false;
+}
+
+PresenterKind ChoosePresenter(const PresenterEnvironment& environment,
+                              const std::vector<int>& deviceAttributes,
+                              const PresenterLibraries& libraries) {
+  if (libraries.sixel && ListsSixel(deviceAttributes)) return PresenterKind::kSixel;
+  const bool display = !environment.display.empty() || !environment.waylandDisplay.empty();
+  if (libraries.window && display) return PresenterKind::kWindow;
+  return PresenterKind::kHalfBlocks;
+}
+
+bool IsDesktopVideoDriver(std::string_view driver) {
+  return driver == "x11" || driver == "wayland";
+}
+
+CellColors ChooseCellColors(const PresenterEnvironment& environment) {
+  return environment.colorTerm == "truecolor" || environment.colorTerm == "24bit"
+             ? CellColors::kTrueColor
+             : CellColors::kPalette256;
+}
+
+}  // namespace korval

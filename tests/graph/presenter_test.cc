@@ -1,0 +1,216 @@
+// Showing a finished picture: the sixel image, half-block cells and the choice between them and
+// a desktop window.
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/framebuffer.h"
+#include "platform/half_block_renderer.h"
+#include "platform/presenter_choice.h"
+#include "platform/presenter_picture.h"
+#include "platform/sixel_encoder.h"
+
+#if KORVAL_HAVE_SIXEL
+#include <sixel.h>
+#endif
+
+namespace korval {
+namespace {
+
+// A picture with every colour of the palette and some single pixels.
+Framebuffer Sampler(int width, int height, int colors) {
+  Framebuffer picture(width, height, colors);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if ((x * 7 + y * 3) % 11 < 4)
+        picture.SetPixel(x, y, static_cast<std::uint8_t>((x + y) % colors));
+    }
+  }
+  picture.SetPixel(width - 1, height - 1, static_cast<std::uint8_t>(colors - 1));
+  return picture;
+}
+
+#if KORVAL_HAVE_SIXEL
+TEST(SixelEncoder, DecodesToTheSamePixels) {
+  for (const auto& [width, height, colors, background] :
+       {std::tuple{64, 30, 16, 1}, std::tuple{41, 13, 2, 0}, std::tuple{640, 200, 2, 1}}) {
+    SCOPED_TRACE(testing::Message() << width << " x " << height << " x " << colors);
+    Framebuffer picture = Sampler(width, height, colors);
+    picture.SetBackgroundColor(background);
+    const auto sixel = EncodeSixel(PictureOf(picture));
+    ASSERT_TRUE(sixel.has_value());
+
+    std::string bytes = *sixel;
+    unsigned char* pixels = nullptr;
+    unsigned char* palette = nullptr;
+    int decodedWidth = 0;
+    int decodedHeight = 0;
+    int decodedColors = 0;
+    ASSERT_FALSE(SIXEL_FAILED(sixel_decode_raw(
+        reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(bytes.size()), &pixels,
+        &decodedWidth, &decodedHeight, &palette, &decodedColors, nullptr)));
+    std::unique_ptr<unsigned char, void (*)(void*)> ownPixels(pixels, std::free);
+    std::unique_ptr<unsigned char, void (*)(void*)> ownPalette(palette, std::free);
+    ASSERT_EQ(decodedWidth, width);
+    ASSERT_EQ(decodedHeight, height);
+    // Sixel colours are given in whole percent, so a channel may come back one step off.
+    const auto near = [](int a, int b) { return a - b <= 2 && b - a <= 2; };
+    int wrong = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const std::size_t index = pixels[y * width + x];
+        ASSERT_LT(index, static_cast<std::size_t>(decodedColors));
+        const Rgb expected = picture.ColorOf(picture.Pixel(x, y));
+        const unsigned char* got = palette + 3 * index;
+        if (!near(got[0], expected.red) || !near(got[1], expected.green) ||
+            !near(got[2], expected.blue)) {
+          ++wrong;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+#endif
+
+// The cells a terminal shows for some output.
+class VirtualTerminal {
+ public:
+  VirtualTerminal(int rows, int columns) : terminal_(vterm_new(rows, columns)) {
+    vterm_set_utf8(terminal_, 1);
+    screen_ = vterm_obtain_screen(terminal_);
+    vterm_screen_reset(screen_, 1);
+  }
+  ~VirtualTerminal() { vterm_free(terminal_); }
+  VirtualTerminal(const VirtualTerminal&) = delete;
+  VirtualTerminal& operator=(const VirtualTerminal&) = delete;
+
+  void Feed(const std::string& bytes) { vterm_input_write(terminal_, bytes.data(), bytes.size()); }
+
+  VTermScreenCell Cell(int row, int column) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+    vterm_screen_convert_color_to_rgb(screen_, &cell.fg);
+    vterm_screen_convert_color_to_rgb(screen_, &cell.bg);
+    return cell;
+  }
+
+  // The colour the terminal shows for `color` written in `colors`.
+  Rgb Shown(Rgb color, CellColors colors) const {
+    if (colors == CellColors::kTrueColor) return color;
+    VTermColor indexed;
+    vterm_color_indexed(&indexed, static_cast<std::uint8_t>(NearestPalette256(color)));
+    vterm_screen_convert_color_to_rgb(screen_, &indexed);
+    return {indexed.rgb.red, indexed.rgb.green, indexed.rgb.blue};
+  }
+
+  // The cell is an upper half block with `color` in its top or bottom half.
+  bool Shows(int row, int column, Rgb color) const {
+    const VTermScreenCell cell = Cell(row, column);
+    const auto is = [&](const VTermColor& c) {
+      return c.rgb.red == color.red && c.rgb.green == color.green && c.rgb.blue == color.blue;
+    };
+    return cell.chars[0] == 0x2580 && (is(cell.fg) || is(cell.bg));
+  }
+
+ private:
+  VTerm* terminal_;
+  VTermScreen* screen_;
+};
+
+TEST(HalfBlockRenderer, KeepsOnePixelLinesVisible) {
+  // A 640 x 480 screen shown on 80 x 24 cells: 8 x 10 pixels per half cell at best.
+  Framebuffer picture(640, 480, 16);
+  picture.SetBackgroundColor(1);
+  for (int x = 0; x < 640; ++x) picture.SetPixel(x, 201, 15);
+  for (int y = 0; y < 480; ++y) picture.SetPixel(333, y, 14);
+
+  for (const CellColors colors : {CellColors::kTrueColor, CellColors::kPalette256}) {
+    VirtualTerminal terminal(24, 80);
+    terminal.Feed(HalfBlockScreen(PictureOf(picture), 80, 24, 0.5, colors));
+    const Rgb white = terminal.Shown(Rgb{0xFF, 0xFF, 0xFF}, colors);
+    const Rgb yellow = terminal.Shown(Rgb{0xFF, 0xFF, 0x55}, colors);
+
+    // The picture is 64 cells wide (4:3 in 48 half rows), from column 9.
+    int lineRows = 0;
+    for (int row = 0; row < 24; ++row) {
+      int lit = 0;
+      for (int column = 8; column < 72; ++column) lit += terminal.Shows(row, column, white) ? 1 : 0;
+      if (lit >= 63) ++lineRows;  // one cell is taken by the crossing vertical line
+    }
+    EXPECT_EQ(lineRows, 1);
+    int lineColumns = 0;
+    for (int column = 0; column < 80; ++column) {
+      int lit = 0;
+      for (int row = 0; row < 24; ++row) lit += terminal.Shows(row, column, yellow) ? 1 : 0;
+      if (lit >= 23) ++lineColumns;
+    }
+    EXPECT_EQ(lineColumns, 1);
+  }
+}
+
+TEST(PresenterPicture, ScalingKeepsTheCommonestLitColour) {
+  const std::vector<Rgb> palette(StandardPalette().begin(), StandardPalette().end());
+  // Left block: one pixel of 2; right block: two of 3.
+  const IndexedPicture picture{4, 2, {0, 0, 3, 0, 2, 0, 3, 0}, palette};
+  const IndexedPicture half = ScaleKeepingLitPixels(picture, 2, 1);
+  EXPECT_EQ(half.pixels, (std::vector<std::uint8_t>{2, 3}));
+}
+
+TEST(PresenterPicture, FitsTheScreenShape) {
+  // Half cells of an 80 x 24 terminal with cells twice as high as wide are square.
+  EXPECT_EQ(FitDisplayAspect(80, 48, 1.0, kScreenDisplayAspect).width, 64);
+  EXPECT_EQ(FitDisplayAspect(80, 48, 1.0, kScreenDisplayAspect).height, 48);
+  EXPECT_EQ(FitDisplayAspect(200, 50, 1.0, kScreenDisplayAspect).width, 67);
+  EXPECT_EQ(FitDisplayAspect(40, 100, 1.0, kScreenDisplayAspect).height, 30);
+}
+
+TEST(PresenterChoice, FollowsTerminalDisplayAndLibraries) {
+  const PresenterLibraries both{true, true};
+  const PresenterLibraries windowOnly{false, true};
+  const PresenterLibraries sixelOnly{true, false};
+  const PresenterLibraries none{false, false};
+  const std::vector<int> sixelTerminal = {62, 4, 22};
+  const std::vector<int> plainTerminal = {1, 2};
+  struct Case {
+    std::string display;
+    std::string wayland;
+    std::vector<int> attributes;
+    PresenterLibraries libraries;
+    PresenterKind expected;
+  };
+  const Case cases[] = {
+      {"", "", sixelTerminal, both, PresenterKind::kSixel},
+      {":0", "", sixelTerminal, both, PresenterKind::kSixel},
+      {":0", "", sixelTerminal, windowOnly, PresenterKind::kWindow},
+      {":0", "", plainTerminal, both, PresenterKind::kWindow},
+      {"", "wayland-0", plainTerminal, both, PresenterKind::kWindow},
+      {"", "", plainTerminal, both, PresenterKind::kHalfBlocks},
+      {"", "", {}, both, PresenterKind::kHalfBlocks},
+      {":0", "", plainTerminal, sixelOnly, PresenterKind::kHalfBlocks},
+      {"", "", sixelTerminal, none, PresenterKind::kHalfBlocks},
+      {"", "", {64, 1, 2, 6, 9, 15, 18, 21, 22}, both, PresenterKind::kHalfBlocks},
+      // The first number is the device class, not a feature.
+      {"", "", {4, 6}, both, PresenterKind::kHalfBlocks},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "DISPLAY=" << c.display << " WAYLAND_DISPLAY=" << c.wayland
+                                    << " attributes " << testing::PrintToString(c.attributes));
+    EXPECT_EQ(ChoosePresenter({c.display, c.wayland, ""}, c.attributes, c.libraries), c.expected);
+  }
+  EXPECT_TRUE(IsDesktopVideoDriver("x11"));
+  EXPECT_TRUE(IsDesktopVideoDriver("wayland"));
+  EXPECT_FALSE(IsDesktopVideoDriver("offscreen"));
+  EXPECT_FALSE(IsDesktopVideoDriver("dummy"));
+  EXPECT_FALSE(IsDesktopVideoDriver(""));
+  EXPECT_EQ(ChooseCellColors({"", "", "truecolor"}), CellColors::kTrueColor);
+  EXPECT_EQ(ChooseCellColors({"", "", "24bit"}), CellColors::kTrueColor);
+  EXPECT_EQ(ChooseCellColors({"", "", ""}), CellColors::kPalette256);
+}
+
+}  // namespace
+}  // namespace korval
