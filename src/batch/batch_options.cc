@@ -21,14 +21,14 @@ enum class Option {
   kVersion
 };
 
-struct OptionSpec {
+struct OptionDefinition {
   Option option;
   char shortName;  // 0: long form only
   std::string_view longName;
   bool takesValue;
 };
 
-constexpr std::array<OptionSpec, 11> kOptions = {{
+constexpr std::array<OptionDefinition, 11> kOptions = {{
     {Option::kForm, 'f', "form", true},
     {Option::kDegree, 'd', "degree", true},
     {Option::kNotation, 'n', "notation", true},
@@ -46,16 +46,16 @@ constexpr std::array<OptionSpec, 11> kOptions = {{
 constexpr std::array<std::string_view, 6> kAdapterNames = {"cga",      "ega", "vga",
                                                            "hercules", "att", "pc3270"};
 
-const OptionSpec* FindLong(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.longName == name) return &spec;
+const OptionDefinition* FindLong(std::string_view name) {
+  for (const OptionDefinition& definition : kOptions) {
+    if (definition.longName == name) return &definition;
   }
   return nullptr;
 }
 
-const OptionSpec* FindShort(char name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.shortName != 0 && spec.shortName == name) return &spec;
+const OptionDefinition* FindShort(char name) {
+  for (const OptionDefinition& definition : kOptions) {
+    if (definition.shortName != 0 && definition.shortName == name) return &definition;
   }
   return nullptr;
 }
@@ -181,10 +181,10 @@ std::variant<BatchOptions, UsageError> ParseBatchCommandLine(
       const std::string_view body = argument.substr(2);
       const std::size_t equals = body.find('=');
       const std::string_view name = body.substr(0, equals);
-      const OptionSpec* spec = FindLong(name);
-      if (spec == nullptr) return UsageError{"unknown option " + Quoted(argument)};
+      const OptionDefinition* definition = FindLong(name);
+      if (definition == nullptr) return UsageError{"unknown option " + Quoted(argument)};
       std::string_view value;
-      if (spec->takesValue) {
+      if (definition->takesValue) {
         if (equals != std::string_view::npos) {
           value = body.substr(equals + 1);
         } else if (const auto next = nextValue()) {
@@ -195,17 +195,17 @@ std::variant<BatchOptions, UsageError> ParseBatchCommandLine(
       } else if (equals != std::string_view::npos) {
         return UsageError{"option --" + std::string(name) + " takes no value"};
       }
-      if (auto error = Apply(spec->option, value, options)) return UsageError{*error};
+      if (auto error = Apply(definition->option, value, options)) return UsageError{*error};
       continue;
     }
 
     // A group of short options; one that takes a value ends the group.
     for (std::size_t k = 1; k < argument.size(); ++k) {
-      const OptionSpec* spec = FindShort(argument[k]);
-      if (spec == nullptr)
+      const OptionDefinition* definition = FindShort(argument[k]);
+      if (definition == nullptr)
         return UsageError{"unknown option " + Quoted("-" + std::string(1, argument[k]))};
       std::string_view value;
-      if (spec->takesValue) {
+      if (definition->takesValue) {
         if (k + 1 < argument.size()) {
           value = argument.substr(k + 1);
         } else if (const auto next = nextValue()) {
@@ -215,7 +215,7 @@ std::variant<BatchOptions, UsageError> ParseBatchCommandLine(
         }
         k = argument.size();
       }
-      if (auto error = Apply(spec->option, value, options)) return UsageError{*error};
+      if (auto error = Apply(definition->option, value, options)) return UsageError{*error};
     }
   }
 

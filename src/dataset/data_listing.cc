@@ -62,13 +62,6 @@ std::optional<bool> AskYes(Console& console, std::string_view question) {
   return key == 'Y' || key == 'y';
 }
 
-void ReportPrinterRefused(Console& console) {
-  console.Write(kLineEnd);
-  console.WriteLine("Printing stopped because of Write Device Error, probably printer not");
-  console.WriteLine("turned on.");
-  PressAnyKey(console, 'Y');
-}
-
 }  // namespace
 
 void ListDataSet(Session& session) {

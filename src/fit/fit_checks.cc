@@ -38,10 +38,10 @@ std::string_view BrokenCondition(char form, double x, double y) {
 
 }  // namespace
 
-std::optional<FitRefusal> CheckFitData(const DataSet& data, char form) {
+std::optional<FitRefusal> CheckFitData(const DataSet& data, char form, int parameterCount) {
   const int count = data.count;
-  const int needed = FixedParameterCount(form);
-  if (form != 'B' && count < needed) {
+  const int needed = form == 'B' ? parameterCount : FixedParameterCount(form);
+  if (count < needed) {
     return FitRefusal{{"THIS FUNCTIONAL FORM HAS " + FormatInteger(needed) +
                            " COEFFICIENTS, BUT THE DATA SET HAS " + Points(count) + ".",
                        "A FIT TO IT NEEDS AT LEAST " + FormatInteger(needed) + " POINTS."}};

@@ -22,9 +22,10 @@ bool AllFinite(const ParameterMatrix& matrix, const ParameterVector& vector, int
 
 bool RunFit(Console& console, const DataSet& data, char form, int parameterCount, FitResult& result,
             FitWorkspace& workspace) {
+  // Nothing of an earlier fit in the same record survives, not even the statistics that an
+  // exponential fit leaves unset.
+  result = FitResult{};
   result.form = form;
-  result.singular = false;
-  result.overflow = false;
   result.dependentValues = data.y;
   if (form == 'C') {
     FitExponential(console, data.x, data.weight, data.count, result);

@@ -16,7 +16,7 @@ struct FitWorkspace {
   ParameterMatrix inverseMatrix{};
 };
 
-// Fits `data` to `form` into `result`: copies Y into dependentValues, then for form C
+// Fits `data` to `form` into `result`: clears it, copies Y into dependentValues, then for form C
 // FitExponential, otherwise BuildBasis, BuildNormalEquations and EvaluateLinearFit.
 // `parameterCount` is used for form B only (degree + 1). Messages of the fit (progress lines,
 // the solver's singular messages) go to `console`. Allocates nothing. Returns false when the

@@ -56,6 +56,10 @@ int NearestPalette256(Rgb color) {
   return Distance(color, level, level, level) < cubeDistance ? 232 + step : cube;
 }
 
+std::string ClearInColor(Rgb color, CellColors colors) {
+  return "\x1b[0m\x1b[" + ColorParameters(color, colors, false) + "m\x1b[2J";
+}
+
 std::string RenderHalfBlocks(const IndexedPicture& picture, CellColors colors, int firstColumn,
                              int firstRow) {
   std::string out;
@@ -93,8 +97,7 @@ std::string HalfBlockScreen(const IndexedPicture& picture, int columns, int rows
   // Half a cell is the unit: cellAspect wide for one half high.
   const PixelSize area = FitDisplayAspect(columns, 2 * rows, 2 * cellAspect, kScreenDisplayAspect);
   const IndexedPicture scaled = ScaleKeepingLitPixels(picture, area.width, area.height);
-  std::string out = "\x1b[0m\x1b[" + ColorParameters(picture.palette[0], colors, false) + "m";
-  out += "\x1b[2J";
+  std::string out = ClearInColor(picture.palette[0], colors);
   const int firstColumn = 1 + (columns - area.width) / 2;
   const int firstRow = 1 + (rows - (area.height + 1) / 2) / 2;
   out += RenderHalfBlocks(scaled, colors, firstColumn, firstRow);

@@ -13,6 +13,9 @@ enum class CellColors { kTrueColor, kPalette256 };
 // (232..255).
 int NearestPalette256(Rgb color);
 
+// Clears the terminal in `color` (the cells keep it as their background).
+std::string ClearInColor(Rgb color, CellColors colors);
+
 // The picture drawn with Unicode upper half blocks (U+2580): each cell shows two pixels, the top
 // one as its foreground and the bottom one as its background. Cell row r (from 0) goes to
 // terminal row firstRow + r from column firstColumn (both from 1); an odd last pixel row is

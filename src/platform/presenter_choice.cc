@@ -27,28 +27,17 @@ PresenterLibraries PresenterLibraries::Built() {
   return libraries;
 }
 
-bool ReplyListsSixel(std::string_view deviceAttributes) {
-  // The parameters stand between "CSI ?" (or "CSI") and the final "c".
-  const std::size_t open = deviceAttributes.find('[');
-  if (open == std::string_view::npos) return false;
-  std::size_t start = open + 1;
-  if (start < deviceAttributes.size() && deviceAttributes[start] == '?') ++start;
-  const std::size_t end = deviceAttributes.find('c', start);
-  if (end == std::string_view::npos) return false;
-  std::string_view parameters = deviceAttributes.substr(start, end - start);
-  while (!parameters.empty()) {
-    const std::size_t semicolon = parameters.find(';');
-    if (parameters.substr(0, semicolon) == "4") return true;
-    if (semicolon == std::string_view::npos) break;
-    parameters.remove_prefix(semicolon + 1);
+bool ListsSixel(const std::vector<int>& deviceAttributes) {
+  for (std::size_t i = 1; i < deviceAttributes.size(); ++i) {
+    if (deviceAttributes[i] == 4) return true;
   }
   return false;
 }
 
 PresenterKind ChoosePresenter(const PresenterEnvironment& environment,
-                              std::string_view deviceAttributes,
+                              const std::vector<int>& deviceAttributes,
                               const PresenterLibraries& libraries) {
-  if (libraries.sixel && ReplyListsSixel(deviceAttributes)) return PresenterKind::kSixel;
+  if (libraries.sixel && ListsSixel(deviceAttributes)) return PresenterKind::kSixel;
   const bool display = !environment.display.empty() || !environment.waylandDisplay.empty();
   if (libraries.window && display) return PresenterKind::kWindow;
   return PresenterKind::kHalfBlocks;

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/half_block_renderer.h"
 
@@ -31,15 +32,15 @@ struct PresenterLibraries {
   static PresenterLibraries Built();
 };
 
-// The terminal's primary device attributes reply (CSI c), e.g. "\x1b[?62;4;22c", lists
-// attribute 4: sixel graphics.
-bool ReplyListsSixel(std::string_view deviceAttributes);
+// The terminal's primary device attributes (its reply to CSI c: the device class, then its
+// features, e.g. 62, 4, 22) list feature 4: sixel graphics.
+bool ListsSixel(const std::vector<int>& deviceAttributes);
 
 // Sixel when the terminal says it can and the build can write it; else a window when a display
 // is set and the build can open one; else half-block cells. A window that then cannot be opened
 // on a real display (see IsDesktopVideoDriver) falls back to half-block cells.
 PresenterKind ChoosePresenter(const PresenterEnvironment& environment,
-                              std::string_view deviceAttributes,
+                              const std::vector<int>& deviceAttributes,
                               const PresenterLibraries& libraries);
 
 // SDL's video driver shows windows a person can see and type into: x11 or wayland, not the

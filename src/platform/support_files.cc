@@ -9,6 +9,9 @@ SupportFiles SupportFiles::Standard() {
   std::error_code error;
   const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error) {
+    // A build tree keeps its copies beside the programs; an installed program finds them
+    // under its prefix.
+    directories.push_back(executable.parent_path() / "share" / "korval");
     const std::filesystem::path prefix = executable.parent_path().parent_path();
     directories.push_back(prefix / "share" / "korval");
     directories.push_back(prefix / "data");

@@ -1,5 +1,7 @@
 #include "platform/terminal_console.h"
 
+#include "platform/presenter.h"
+
 namespace korval {
 namespace {
 
@@ -65,6 +67,14 @@ int TerminalConsole::ReadKeyboardKey() {
     if (input.kind == TerminalInput::Kind::kKey) return input.key;
     if (input.kind == TerminalInput::Kind::kResize) Repaint();
   }
+}
+
+int TerminalConsole::ShowPictureUntilKey(const Framebuffer& picture) {
+  SendOutput();
+  const int key = PresentPicture(terminal_, picture, PresenterEnvironment::FromProcess(),
+                                 PresenterLibraries::Built());
+  Repaint();
+  return key;
 }
 
 void TerminalConsole::EndSession(bool keepFinalScreen) {

@@ -28,6 +28,9 @@ class TerminalConsole : public Console {
   // Leaves the alternate screen and restores the terminal. With keepFinalScreen the text rows
   // of the last screen (without trailing blank rows) are written again on the user's screen.
   void EndSession(bool keepFinalScreen) override;
+  // Shows the picture with the presenter that suits this terminal and display (sixel, window or
+  // half-block cells) until a key, then repaints the text screen.
+  int ShowPictureUntilKey(const Framebuffer& picture) override;
 
   // For whatever draws on the terminal itself (a picture presenter): the device, and the way
   // back to the text screen afterwards (or to the size notice, when the terminal is too small).

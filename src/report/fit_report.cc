@@ -61,13 +61,6 @@ std::string FormatCorrelation(const FitResult& result) {
   return std::string(kCorrelationWidth - kUndefined.size(), ' ') + std::string(kUndefined);
 }
 
-void ReportPrinterRefused(Console& console) {
-  console.Write(kLineEnd);
-  console.WriteLine("Printing stopped because of Write Device Error, probably printer not");
-  console.WriteLine("turned on.");
-  PressAnyKey(console, 'Y');
-}
-
 // One cycle of the report: its two answers and where its output goes.
 class ReportCycle {
  public:

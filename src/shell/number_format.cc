@@ -46,15 +46,13 @@ bool RoundDigits(std::string& digits, int keep) {
     }
     d = '0';
   }
-  digits.insert(digits.begin(), '1');
+  digits = '1' + digits;
   return true;
 }
 
 std::string PadLeft(std::string text, int width) {
-  if (static_cast<int>(text.size()) < width) {
-    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-  }
-  return text;
+  if (static_cast<int>(text.size()) >= width) return text;
+  return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
 }
 
 std::string NonFinite(double value, int width) {
@@ -113,10 +111,13 @@ std::string FormatFixed(double value, int width, int decimals) {
   }
   if (magnitude == 0) digits.clear();
   if (RoundDigits(digits, leading + decimals)) ++leading;
-  std::string integerPart = digits.substr(0, static_cast<std::size_t>(leading));
-  if (integerPart.empty()) integerPart = "0";
-  std::string out = value < 0 ? "-" : "";
-  out += integerPart;
+  std::string out;
+  if (value < 0) out += '-';
+  if (leading == 0) {
+    out += '0';
+  } else {
+    out.append(digits, 0, static_cast<std::size_t>(leading));
+  }
   if (decimals > 0) {
     out += '.';
     out += digits.substr(static_cast<std::size_t>(leading));

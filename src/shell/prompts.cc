@@ -102,6 +102,13 @@ void EndPage(Console& console, Printer& printer, OutputDevice device) {
   }
 }
 
+void ReportPrinterRefused(Console& console) {
+  console.Write(kLineEnd);
+  console.WriteLine("Printing stopped because of Write Device Error, probably printer not");
+  console.WriteLine("turned on.");
+  PressAnyKey(console, 'Y');
+}
+
 EntryOutcome ReadRealEntry(Console& console, double& target) {
   return ReadEntry(console, target, ParseReal, false);
 }

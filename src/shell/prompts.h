@@ -30,6 +30,9 @@ bool ValidateChoice(Console& console, int& answer, char first, char second);
 // Ends a page: the key wait on the screen, a form feed and line end on the printer.
 void EndPage(Console& console, Printer& printer, OutputDevice device);
 
+// After the printer refused a listing or report: the message and a key wait.
+void ReportPrinterRefused(Console& console);
+
 // Reads one typed line and converts it (the prompt is already written). An invalid text stores
 // 0, explains what was wrong and asks "1: Try entering the number again or 2: Exit ...".
 EntryOutcome ReadRealEntry(Console& console, double& target);

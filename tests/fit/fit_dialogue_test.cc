@@ -194,7 +194,8 @@ TEST_F(FitDialogueTest, WithAGraphicsAdapterTheGraphIsOffered) {
                  "This requires that you have at least THREE POINTS in your data set.", "",
                  "The graph will REMAIN DISPLAYED until a key is pressed.", "",
                  "Enter Y or N to indicate your choice:", ""});
-  for (const std::string_view answer : {"N", "y", "\x1b"}) {
+  // y leads to the graph dialogue, which Escape at its first question leaves.
+  for (const std::string_view answer : {"N", "y\x1b", "\x1b"}) {
     RunToTheEnd("ASD NN" + std::string(answer));
   }
 }

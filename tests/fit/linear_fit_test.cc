@@ -67,6 +67,37 @@ TEST(LinearFit, NormalEquationsAndAPointOfWeightZero) {
   EXPECT_DOUBLE_EQ(fit.result.pointStdDev, std::sqrt(rss / 2));
 }
 
+// Every element is exactly the number its own sum gives, terms added in ascending order of
+// the points with (w * phi_i) * phi_j multiplied in that order.
+TEST(LinearFit, NormalEquationsSumEveryElementInOrder) {
+  FitResult::PointValues y{};
+  DataSet::Values w{};
+  BasisMatrix basis{};
+  for (std::size_t k = 1; k <= kMaxPoints; ++k) {
+    const double x = 0.37 * static_cast<double>(k) - 20;
+    y[k] = std::sin(x) * 1e3 + 0.1 * x;
+    w[k] = 1 + 0.1 * static_cast<double>(k % 9);
+    basis[k][1] = 1;
+    for (std::size_t j = 2; j <= kMaxParameters; ++j) basis[k][j] = basis[k][j - 1] * x;
+  }
+  for (int n = 2; n <= kMaxParameters; ++n) {
+    ParameterMatrix m{};
+    ParameterVector r{};
+    BuildNormalEquations(y, w, basis, m, r, kMaxPoints, n);
+    const auto size = static_cast<std::size_t>(n);
+    for (std::size_t i = 1; i <= size; ++i) {
+      for (std::size_t j = 1; j <= size; ++j) {
+        double sum = 0;
+        for (std::size_t k = 1; k <= kMaxPoints; ++k) sum += (w[k] * basis[k][i]) * basis[k][j];
+        EXPECT_EQ(m[i][j], sum) << n << ": " << i << "," << j;
+      }
+      double sum = 0;
+      for (std::size_t k = 1; k <= kMaxPoints; ++k) sum += (w[k] * y[k]) * basis[k][i];
+      EXPECT_EQ(r[i], sum) << n << ": " << i;
+    }
+  }
+}
+
 // With as many points as coefficients the line passes through both points; nu = 1.
 TEST(LinearFit, TwoPointsGiveOneDegreeOfFreedom) {
   const Fit fit = FitOf(Points({{1, 3}, {3, 7}}), 'A');

@@ -174,33 +174,33 @@ TEST(PresenterChoice, FollowsTerminalDisplayAndLibraries) {
   const PresenterLibraries windowOnly{false, true};
   const PresenterLibraries sixelOnly{true, false};
   const PresenterLibraries none{false, false};
-  const std::string sixelReply = "\x1b[?62;4;22c";
-  const std::string plainReply = "\x1b[?1;2c";
+  const std::vector<int> sixelTerminal = {62, 4, 22};
+  const std::vector<int> plainTerminal = {1, 2};
   struct Case {
     std::string display;
     std::string wayland;
-    std::string reply;
+    std::vector<int> attributes;
     PresenterLibraries libraries;
     PresenterKind expected;
   };
   const Case cases[] = {
-      {"", "", sixelReply, both, PresenterKind::kSixel},
-      {":0", "", sixelReply, both, PresenterKind::kSixel},
-      {":0", "", sixelReply, windowOnly, PresenterKind::kWindow},
-      {":0", "", plainReply, both, PresenterKind::kWindow},
-      {"", "wayland-0", plainReply, both, PresenterKind::kWindow},
-      {"", "", plainReply, both, PresenterKind::kHalfBlocks},
-      {"", "", "", both, PresenterKind::kHalfBlocks},
-      {":0", "", plainReply, sixelOnly, PresenterKind::kHalfBlocks},
-      {"", "", sixelReply, none, PresenterKind::kHalfBlocks},
-      {"", "", "\x1b[?64;1;2;6;9;15;18;21;22c", both, PresenterKind::kHalfBlocks},
-      {"", "", "\x1b[?62;14;44c", both, PresenterKind::kHalfBlocks},
-      {"", "", "\x1b[?4c", both, PresenterKind::kSixel},
+      {"", "", sixelTerminal, both, PresenterKind::kSixel},
+      {":0", "", sixelTerminal, both, PresenterKind::kSixel},
+      {":0", "", sixelTerminal, windowOnly, PresenterKind::kWindow},
+      {":0", "", plainTerminal, both, PresenterKind::kWindow},
+      {"", "wayland-0", plainTerminal, both, PresenterKind::kWindow},
+      {"", "", plainTerminal, both, PresenterKind::kHalfBlocks},
+      {"", "", {}, both, PresenterKind::kHalfBlocks},
+      {":0", "", plainTerminal, sixelOnly, PresenterKind::kHalfBlocks},
+      {"", "", sixelTerminal, none, PresenterKind::kHalfBlocks},
+      {"", "", {64, 1, 2, 6, 9, 15, 18, 21, 22}, both, PresenterKind::kHalfBlocks},
+      // The first number is the device class, not a feature.
+      {"", "", {4, 6}, both, PresenterKind::kHalfBlocks},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "DISPLAY=" << c.display << " WAYLAND_DISPLAY=" << c.wayland
-                                    << " reply " << (c.reply.empty() ? "" : c.reply.substr(1)));
-    EXPECT_EQ(ChoosePresenter({c.display, c.wayland, ""}, c.reply, c.libraries), c.expected);
+                                    << " attributes " << testing::PrintToString(c.attributes));
+    EXPECT_EQ(ChoosePresenter({c.display, c.wayland, ""}, c.attributes, c.libraries), c.expected);
   }
   EXPECT_TRUE(IsDesktopVideoDriver("x11"));
   EXPECT_TRUE(IsDesktopVideoDriver("wayland"));
