@@ -1,0 +1,100 @@
+// korval-fit's command line, arguments separated by NUL bytes: parsing never crashes, a usage
+// error always says why, every accepted command line lies within the documented ranges, and
+// the accepted options written back as a plain command line parse to the same options.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "batch/batch_options.h"
+
+namespace {
+
+std::vector<std::string_view> SplitArguments(std::string_view bytes) {
+  std::vector<std::string_view> arguments;
+  if (bytes.empty()) return arguments;
+  for (;;) {
+    const std::size_t end = bytes.find('\0');
+    arguments.push_back(bytes.substr(0, end));
+    if (end == std::string_view::npos) return arguments;
+    bytes.remove_prefix(end + 1);
+  }
+}
+
+bool OneOf(std::string_view value, std::initializer_list<std::string_view> allowed) {
+  for (const std::string_view name : allowed) {
+    if (value == name) return true;
+  }
+  return false;
+}
+
+void CheckRanges(const korval::BatchOptions& options) {
+  if (options.action != korval::BatchAction::kFit) return;
+  if (options.form < 'A' || options.form > 'J') std::abort();
+  if (options.form == 'B' ? options.degree < 1 || options.degree > 5 : options.degree != 0) {
+    std::abort();
+  }
+  if (options.notation != korval::NumberNotation::kDecimal &&
+      options.notation != korval::NumberNotation::kScientific) {
+    std::abort();
+  }
+  if (options.png && options.png->empty()) std::abort();
+  if (!options.png && (options.title || options.horizontal || options.adapter)) std::abort();
+  if (options.horizontal && *options.horizontal != 'A' && *options.horizontal != 'B') std::abort();
+  if (options.horizontal == 'A' &&
+      std::string_view("EFIJ").find(options.form) == std::string_view::npos) {
+    std::abort();
+  }
+  if (options.adapter &&
+      !OneOf(*options.adapter, {"cga", "ega", "vga", "hercules", "att", "pc3270"})) {
+    std::abort();
+  }
+}
+
+// The options as one plain command line: long options with separate values, then "--" and
+// the data file.
+std::vector<std::string> Written(const korval::BatchOptions& options) {
+  std::vector<std::string> line = {"--form", std::string(1, options.form)};
+  if (options.degree != 0) line.insert(line.end(), {"--degree", std::to_string(options.degree)});
+  line.insert(line.end(), {"--notation", std::string(1, static_cast<char>(options.notation))});
+  if (options.table) line.push_back("--table");
+  if (options.json) line.push_back("--json");
+  if (options.png) line.insert(line.end(), {"--png", *options.png});
+  if (options.title) line.insert(line.end(), {"--title", *options.title});
+  if (options.horizontal)
+    line.insert(line.end(), {"--horizontal", std::string(1, *options.horizontal)});
+  if (options.adapter) line.insert(line.end(), {"--adapter", *options.adapter});
+  line.insert(line.end(), {"--", options.dataFile});
+  return line;
+}
+
+bool Same(const korval::BatchOptions& a, const korval::BatchOptions& b) {
+  return a.action == b.action && a.form == b.form && a.degree == b.degree &&
+         a.notation == b.notation && a.table == b.table && a.json == b.json &&
+         a.dataFile == b.dataFile && a.png == b.png && a.title == b.title &&
+         a.horizontal == b.horizontal && a.adapter == b.adapter;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const std::vector<std::string_view> arguments = SplitArguments(bytes);
+  const auto parsed = korval::ParseBatchCommandLine(arguments);
+  if (const auto* error = std::get_if<korval::UsageError>(&parsed)) {
+    if (error->message.empty()) std::abort();
+    return 0;
+  }
+  const korval::BatchOptions& options = std::get<korval::BatchOptions>(parsed);
+  CheckRanges(options);
+  if (options.action != korval::BatchAction::kFit) return 0;
+
+  const std::vector<std::string> written = Written(options);
+  const std::vector<std::string_view> again(written.begin(), written.end());
+  const auto reparsed = korval::ParseBatchCommandLine(again);
+  const auto* same = std::get_if<korval::BatchOptions>(&reparsed);
+  if (same == nullptr || !Same(*same, options)) std::abort();
+  return 0;
+}
