@@ -1,0 +1,211 @@
+// The real korval program in a pseudo-terminal: signals that end it wherever it waits, Ctrl-C
+// as a key, and terminals too small for its screen.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/pty_session.h"
+#include "support/virtual_terminal.h"
+
+namespace korval {
+namespace {
+
+// Taller than the program's 25 rows, so that a scroll region left at rows 1 to 25 shows.
+constexpr int kColumns = 80;
+constexpr int kRows = 30;
+constexpr std::string_view kKeyPrompt = "Press any key to continue...";
+constexpr std::string_view kSourceQuestion = "ENTER K OR F TO INDICATE YOUR CHOICE: ";
+constexpr std::string_view kFileQuestion = "as well as the name of the file itself.)";
+constexpr std::string_view kMenuPrompt = "ENTER 1, 2, 3, 4, 5, OR 6 TO INDICATE YOUR CHOICE";
+
+int HalfBlockCells(const VirtualTerminal& screen) {
+  int cells = 0;
+  for (int row = 1; row <= screen.rows(); ++row) {
+    for (int column = 1; column <= screen.columns(); ++column) {
+      if (screen.Cell(column, row).text == "\u2580") ++cells;
+    }
+  }
+  return cells;
+}
+
+// Run in the data folder, where the graph's support files are and the examples below it; no
+// desktop, so that graphs are shown in the terminal itself.
+ProgramLaunch KorvalInDataFolder() {
+  ProgramLaunch launch = KorvalProgram();
+  launch.workingDirectory = KORVAL_SOURCE_DIR "/data";
+  launch.environment.insert(launch.environment.end(),
+                            {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"KORVAL_ADAPTER", "vga"}});
+  return launch;
+}
+
+::testing::AssertionResult ReachSourceQuestion(PtySession& session) {
+  if (auto shown = session.WaitForText(kKeyPrompt); !shown) return shown;
+  session.SendKeys(" ");
+  return session.WaitForText(kSourceQuestion);
+}
+
+::testing::AssertionResult TypeFileNameStart(PtySession& session) {
+  if (auto reached = ReachSourceQuestion(session); !reached) return reached;
+  session.SendKeys("F");
+  if (auto asked = session.WaitForText(kFileQuestion); !asked) return asked;
+  session.SendKeys("examp");
+  return session.WaitForText(") examp");
+}
+
+// A data file, a straight-line fit shown on the screen, and its graph on show.
+::testing::AssertionResult ShowGraph(PtySession& session) {
+  const std::vector<std::pair<std::string, std::string>> steps = {
+      {"F", std::string(kFileQuestion)},
+      {"examples/cooling.dat\r", std::string(kMenuPrompt)},
+      {"4", "A THROUGH J TO INDICATE YOUR CHOICE."},
+      {"A", "ENTER S OR P TO INDICATE YOUR CHOICE"},
+      {"S", "ENTER D OR S TO INDICATE YOUR CHOICE:"},
+      {"D", std::string(kKeyPrompt)},
+      {" ", "VALUES (Y/N)?"},
+      {"N", "WITHOUT PRESSING Y FIRST.)"},
+      {"\r", "Enter Y or N to indicate your choice:"},
+      {"Y", "Do you want to use CGA resolution"},
+      {"N", "DO YOU WANT TO ENTER A TITLE FOR THE GRAPH"},
+  };
+  if (auto reached = ReachSourceQuestion(session); !reached) return reached;
+  for (const auto& [keys, next] : steps) {
+    session.SendKeys(keys);
+    if (auto shown = session.WaitForText(next); !shown) return shown;
+  }
+  session.SendKeys("N");
+  // The picture is whole: a 640 x 480 screen takes at least 67 x 25 cells.
+  return session.WaitUntil([&] { return HalfBlockCells(session.screen()) >= 67 * 25; },
+                           "the graph in half-block cells");
+}
+
+// The program ended by `signal`, and the terminal is as a shell expects it: line editing and
+// echo on, the main screen, default colours, and the whole screen as scroll region.
+::testing::AssertionResult EndedByWithTerminalRestored(PtySession& session, int signal) {
+  const std::optional<ProcessEnd> end = session.WaitForExit();
+  if (!end) return ::testing::AssertionFailure() << "still running\n" << session.Dump();
+  if (end->signal != signal) {
+    return ::testing::AssertionFailure()
+           << "ended with exit code " << end->exitCode << " and signal " << end->signal << "\n"
+           << session.Dump();
+  }
+  const TerminalModes modes = session.Modes();
+  if (!modes.canonical || !modes.echo) {
+    return ::testing::AssertionFailure() << "the terminal was left without line editing or echo";
+  }
+  if (session.alternateScreen()) {
+    return ::testing::AssertionFailure() << "the alternate screen is still shown";
+  }
+  // What the shell writes next: a mark at the top, text at the bottom row, then a line end
+  // there, which scrolls the whole screen only when no scroll region is left in force.
+  VirtualTerminal after(kColumns, kRows);
+  after.Feed(session.output());
+  after.Feed("\x1b[1;1HTOP\x1b[" + std::to_string(kRows) + ";1Hshell$ \r\n");
+  if (after.TrimmedRow(1).starts_with("TOP")) {
+    return ::testing::AssertionFailure() << "the scroll region was left in force";
+  }
+  const TerminalCell shell = after.Cell(1, kRows - 1);
+  if (shell.text != "s" || shell.foreground != kDefaultColor || shell.background != kDefaultColor) {
+    return ::testing::AssertionFailure()
+           << "text written after the end is not in the default colours (cell \"" << shell.text
+           << "\", colours " << shell.foreground << "/" << shell.background << ")";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+struct Waiting {
+  const char* what;
+  std::function<::testing::AssertionResult(PtySession&)> reach;
+};
+
+TEST(KorvalSignals, EndTheProgramAndRestoreTheTerminalWhereverItWaits) {
+  const std::vector<Waiting> places = {
+      {"a dialogue waiting for a key", ReachSourceQuestion},
+      {"a file name half typed", TypeFileNameStart},
+      {"a graph on show", ShowGraph},
+  };
+  for (const Waiting& place : places) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(std::string(place.what) + ", signal " + std::to_string(signal));
+      PtySession session(KorvalInDataFolder(), kColumns, kRows);
+      ASSERT_TRUE(place.reach(session));
+      EXPECT_TRUE(session.alternateScreen());
+      session.SendSignal(signal);
+      EXPECT_TRUE(EndedByWithTerminalRestored(session, signal));
+    }
+  }
+}
+
+TEST(KorvalSignals, EndTheProgramWhileTheSizeNoticeIsShown) {
+  PtySession session(KorvalInDataFolder(), 60, 20);
+  ASSERT_TRUE(session.WaitForText("KORVAL needs a terminal of at least 80 columns"));
+  session.SendSignal(SIGTERM);
+  const std::optional<ProcessEnd> end = session.WaitForExit();
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->signal, SIGTERM);
+  EXPECT_TRUE(session.Modes().canonical);
+  EXPECT_TRUE(session.Modes().echo);
+  EXPECT_FALSE(session.alternateScreen());
+}
+
+TEST(KorvalCtrlC, IsAKeyInQuestionsAndIgnoredInTypedLines) {
+  PtySession session(KorvalInDataFolder(), kColumns, kRows);
+  ASSERT_TRUE(ReachSourceQuestion(session));
+  // At a question it is a wrong answer: the question comes again.
+  session.SendKeys("\x03");
+  ASSERT_TRUE(session.WaitForText("YOU DID NOT ENTER EITHER K or F"));
+  EXPECT_TRUE(session.running());
+  // In a typed line it is no character: the name typed around it loads the file.
+  session.SendKeys("F");
+  ASSERT_TRUE(session.WaitForText(kFileQuestion));
+  session.SendKeys(
+      "examples/\x03"
+      "cooling.dat\r");
+  ASSERT_TRUE(session.WaitForText(kMenuPrompt));
+  session.SendKeys("2");
+  ASSERT_TRUE(session.WaitForText("ENTER S OR P TO INDICATE YOUR CHOICE:"));
+  session.SendKeys("SD");
+  ASSERT_TRUE(session.WaitForText(kKeyPrompt));
+  // The listing of the file's first point.
+  EXPECT_TRUE(session.screen().Find("   1           0.00000          89.90000"));
+  session.SendKeys(" ");
+  ASSERT_TRUE(session.WaitForText("WITHOUT PRESSING Y FIRST.)"));
+  session.SendKeys("\x1b");
+  ASSERT_TRUE(session.WaitForText(kMenuPrompt));
+  session.SendKeys("6");
+  const std::optional<ProcessEnd> end = session.WaitForExit();
+  ASSERT_TRUE(end.has_value()) << session.Dump();
+  EXPECT_EQ(end->exitCode, 0);
+}
+
+TEST(KorvalSmallTerminal, OneColumnOrRowShortGetsTheNotice) {
+  for (const auto& [columns, rows] : {std::pair{79, 25}, std::pair{80, 24}}) {
+    SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows));
+    PtySession session(KorvalInDataFolder(), columns, rows);
+    ASSERT_TRUE(session.WaitForText("KORVAL needs a terminal of at least 80 columns"));
+    EXPECT_TRUE(session.screen().Find(std::to_string(columns) + "x" + std::to_string(rows)));
+  }
+}
+
+TEST(KorvalSmallTerminal, ShrinkingShowsTheNoticeAndGrowingBringsTheScreenBack) {
+  PtySession session(KorvalInDataFolder(), kColumns, kRows);
+  ASSERT_TRUE(ReachSourceQuestion(session));
+  session.Resize(70, 25);
+  ASSERT_TRUE(session.WaitForText("KORVAL needs a terminal of at least 80 columns"));
+  EXPECT_FALSE(session.screen().Find(kSourceQuestion));
+  session.Resize(kColumns, kRows);
+  ASSERT_TRUE(session.WaitForText(kSourceQuestion));
+  EXPECT_FALSE(session.screen().Find("KORVAL needs"));
+  // The dialogue still waits where it was.
+  session.SendKeys("\x1b");
+  ASSERT_TRUE(session.WaitForText(kMenuPrompt));
+  session.SendKeys("6");
+  const std::optional<ProcessEnd> end = session.WaitForExit();
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->exitCode, 0);
+}
+
+}  // namespace
+}  // namespace korval
