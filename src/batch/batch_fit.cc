@@ -1,8 +1,6 @@
 #include "batch/batch_fit.h"
 
 #include <cstdio>
-#include <iostream>
-#include <iterator>
 #include <vector>
 
 #include "batch/batch_options.h"
@@ -169,10 +167,15 @@ BatchOutcome Fit(const BatchOptions& options, std::string_view bytes) {
   return outcome;
 }
 
+// Through stdio, not iostreams: their start-up costs korval-fit more than its whole fit.
 FileContents ReadStandardInput() {
   FileContents contents;
-  contents.bytes.assign(std::istreambuf_iterator<char>(std::cin), {});
-  if (std::cin.bad()) contents.failure = "read error";
+  char buffer[65536];
+  std::size_t count = 0;
+  while ((count = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
+    contents.bytes.append(buffer, count);
+  }
+  if (std::ferror(stdin) != 0) contents.failure = "read error";
   return contents;
 }
 
