@@ -79,18 +79,24 @@ void WritePng(const Framebuffer& picture, const std::filesystem::path& path) {
       (width + static_cast<std::size_t>(perByte) - 1) / static_cast<std::size_t>(perByte);
   const auto last = static_cast<std::uint8_t>(colors.size() - 1);
 
-  // Pixels packed leftmost first into the high bits of each byte.
+  // Pixels packed leftmost first into the high bits of each byte (without a division per
+  // pixel: packing was half the time of writing a graph).
   std::vector<png_byte> packed(rowBytes * height, 0);
   std::vector<png_bytep> rows(height);
+  const std::uint8_t* pixel = picture.pixels().data();
   for (std::size_t y = 0; y < height; ++y) {
-    png_bytep row = packed.data() + y * rowBytes;
-    rows[y] = row;
-    for (std::size_t x = 0; x < width; ++x) {
-      std::uint8_t index = picture.pixels()[y * width + x];
-      if (index > last) index = last;  // shown as the last palette colour, as ColorOf does
-      const auto slot = static_cast<int>(x % static_cast<std::size_t>(perByte));
-      const int shift = 8 - bitDepth * (slot + 1);
-      row[x / static_cast<std::size_t>(perByte)] |= static_cast<png_byte>(index << shift);
+    png_bytep byte = packed.data() + y * rowBytes;
+    rows[y] = byte;
+    int shift = 8 - bitDepth;
+    for (std::size_t x = 0; x < width; ++x, ++pixel) {
+      // An index beyond the palette shows as its last colour, as ColorOf does.
+      const std::uint8_t index = *pixel > last ? last : *pixel;
+      *byte |= static_cast<png_byte>(index << shift);
+      shift -= bitDepth;
+      if (shift < 0) {
+        shift = 8 - bitDepth;
+        ++byte;
+      }
     }
   }
 
