@@ -1,6 +1,7 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,6 +75,12 @@ void PipeToCommand(const std::string& command, std::string_view job) {
     ::_exit(127);
   }
   ::close(fds[0]);
+  // A command that ends without reading its input must refuse the job, not end this program:
+  // SIGPIPE is ignored while the job is written, and the write then fails with EPIPE.
+  struct sigaction ignore {};
+  struct sigaction previous {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, &previous);
   std::string failure;
   try {
     WriteAll(fds[1], job, command);
@@ -81,6 +88,7 @@ void PipeToCommand(const std::string& command, std::string_view job) {
     failure = refused.what();
   }
   ::close(fds[1]);
+  ::sigaction(SIGPIPE, &previous, nullptr);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }

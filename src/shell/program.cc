@@ -1,6 +1,5 @@
 #include "shell/program.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -20,8 +19,6 @@ std::string Setting(const char* name) {
 }  // namespace
 
 int RunKorval(int argc, char** argv) {
-  // A print command that ends early must not end the program with it.
-  std::signal(SIGPIPE, SIG_IGN);
   std::unique_ptr<Console> console = OpenProcessConsole();
   Printer printer(Printer::DestinationFor(std::getenv("KORVAL_PRINTER")));
   Session session(*console, printer);
