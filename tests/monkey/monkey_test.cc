@@ -264,23 +264,24 @@ class Dice {
   std::mt19937_64 engine_;
 };
 
-std::vector<int> Keys(std::string_view typed, bool enter = true) {
+// A typed line and Enter.
+std::vector<int> Keys(std::string_view typed) {
   std::vector<int> keys;
   for (const char c : typed) keys.push_back(static_cast<unsigned char>(c));
-  if (enter) keys.push_back(kEnterKey);
+  keys.push_back(kEnterKey);
   return keys;
 }
 
 // A two-way question: mostly one of its answers (either case), sometimes another key, which
 // must bring the question again, and rarely Escape.
-Move TwoWay(Dice& dice, std::string_view answers, int firstPercent, bool escapeLeaves = true) {
+Move TwoWay(Dice& dice, std::string_view answers, int firstPercent) {
   const int roll = dice.Below(100);
-  if (roll < 4 && escapeLeaves) return {{kEscapeKey}, Expect::kNothing};
+  if (roll < 4) return {{kEscapeKey}};
   if (roll < 10) {
-    int key = dice.AnyKey();
-    for (const char answer : answers) {
-      const int capital = key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
-      if (capital == answer || (key == kEscapeKey && escapeLeaves)) return {{key}};
+    const int key = dice.AnyKey();
+    const int capital = key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
+    if (key == kEscapeKey || answers.find(static_cast<char>(capital)) != std::string_view::npos) {
+      return {{key}};
     }
     return {{key}, Expect::kSamePrompt};
   }
