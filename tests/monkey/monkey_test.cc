@@ -390,7 +390,6 @@ class MonkeyConsole : public ScreenConsole {
           !std::isfinite(data.weight[i])) {
         Fail("point " + std::to_string(i) + " holds a value that is not finite");
       }
-      // Keyboard entry left half-way may leave other weights in an unweighted set.
       if (data.weighted == 'N' && !keyboardEntrySeen_ && data.weight[i] != 1) {
         Fail("point " + std::to_string(i) + " of an unweighted set has weight " +
              std::to_string(data.weight[i]));
@@ -446,6 +445,9 @@ class MonkeyConsole : public ScreenConsole {
     const auto endsWith = [&](std::string_view prompt) { return before.ends_with(prompt); };
     if (endsWith("A THROUGH J TO INDICATE YOUR CHOICE. ")) return FormMove();
     if (screen().TrimmedRow(1) == kReportFirstLine && form_ != 0) formsReported_.insert(form_);
+    // From the count on, keyboard entry left half-way may leave other weights in an unweighted
+    // set.
+    if (endsWith("ENTER THE NUMBER OF DATA POINTS: ")) keyboardEntrySeen_ = true;
     // Now and then a key of any kind, whatever the question.
     if (dice_.Chance(3)) return {{dice_.AnyKey()}};
     const std::string above = RowAbove();
@@ -455,10 +457,7 @@ class MonkeyConsole : public ScreenConsole {
     if (endsWith("as well as the name of the file itself.) ")) return FileNameMove();
     if (endsWith("Enter your choice (1 or 2): ")) return OneOrTwo(true);
     if (endsWith("Enter your choice (1 or 2 ): ")) return OneOrTwo(false);
-    if (endsWith("ENTER THE NUMBER OF DATA POINTS: ")) {
-      keyboardEntrySeen_ = true;
-      return {Keys(dice_.Whole(1, 8))};
-    }
+    if (endsWith("ENTER THE NUMBER OF DATA POINTS: ")) return {Keys(dice_.Whole(1, 8))};
     if (endsWith("WITH YOUR DATA (Y/N)? ")) return TwoWay(dice_, "NY", 60);
     if (endsWith("X = ? ") || endsWith("Y = ? ") || endsWith("Wt = ? ")) {
       return {Keys(dice_.Real())};
