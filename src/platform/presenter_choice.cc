@@ -1,19 +1,11 @@
 #include "platform/presenter_choice.h"
 
-#include <cstdlib>
+#include "platform/environment.h"
 
 namespace korval {
-namespace {
-
-std::string Setting(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string() : std::string(value);
-}
-
-}  // namespace
-
 PresenterEnvironment PresenterEnvironment::FromProcess() {
-  return {Setting("DISPLAY"), Setting("WAYLAND_DISPLAY"), Setting("COLORTERM")};
+  return {EnvironmentSetting("DISPLAY"), EnvironmentSetting("WAYLAND_DISPLAY"),
+          EnvironmentSetting("COLORTERM")};
 }
 
 PresenterLibraries PresenterLibraries::Built() {

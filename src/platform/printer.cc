@@ -6,15 +6,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <system_error>
+
+#include "platform/environment.h"
 
 namespace korval {
 namespace {
 
 bool CommandOnPath(const char* name) {
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return false;
+  const std::string path = EnvironmentSetting("PATH");
   std::string_view rest = path;
   while (!rest.empty()) {
     const auto colon = rest.find(':');
@@ -100,8 +100,8 @@ void PipeToCommand(const std::string& command, std::string_view job) {
 
 }  // namespace
 
-std::string Printer::DestinationFor(const char* setting) {
-  if (setting != nullptr && *setting != '\0') return setting;
+std::string Printer::DestinationFor(const std::string& setting) {
+  if (!setting.empty()) return setting;
   if (CommandOnPath("lp")) return "|lp";
   return "korval.prn";
 }

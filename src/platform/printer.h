@@ -21,9 +21,9 @@ class Printer : public TextChannel {
  public:
   explicit Printer(std::string destination) : destination_(std::move(destination)) {}
 
-  // The destination for a KORVAL_PRINTER setting (nullptr when unset): the setting itself, else
+  // The destination for a KORVAL_PRINTER setting (empty when unset): the setting itself, else
   // "|lp" when lp is on the PATH, else the file korval.prn in the current directory.
-  static std::string DestinationFor(const char* setting);
+  static std::string DestinationFor(const std::string& setting);
 
   const std::string& destination() const { return destination_; }
 
