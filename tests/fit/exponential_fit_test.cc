@@ -7,22 +7,10 @@
 #include <tuple>
 
 #include "shell/screen_console.h"
+#include "support/data_sets.h"
 
 namespace korval {
 namespace {
-
-// Points (x, y, weight).
-DataSet Points(std::initializer_list<std::tuple<double, double, double>> points) {
-  DataSet data;
-  for (const auto& [x, y, w] : points) {
-    ++data.count;
-    const auto i = static_cast<std::size_t>(data.count);
-    data.x[i] = x;
-    data.y[i] = y;
-    data.weight[i] = w;
-  }
-  return data;
-}
 
 FitResult FitOf(ScreenConsole& console, const DataSet& data) {
   FitResult result;
@@ -97,7 +85,7 @@ TEST(ExponentialFit, PointOfWeightZero) {
 TEST(ExponentialFit, ZeroDerivativeSetsBToOne) {
   ScreenConsole console;
   console.PressKeys(" ");
-  const FitResult r = FitOf(console, Points({{0, 1, 1}, {1, 5, 0}}));
+  const FitResult r = FitOf(console, WeightedPointsOf({{0, 1, 1}, {1, 5, 0}}));
   const TextScreen& screen = console.screen();
   EXPECT_EQ(screen.TrimmedRow(1), "Carrying out iteration # 1");
   EXPECT_EQ(screen.TrimmedRow(2), "");
@@ -120,7 +108,7 @@ TEST(ExponentialFit, ZeroDerivativeSetsBToOne) {
 TEST(ExponentialFit, NoConvergenceInThirtyIterations) {
   ScreenConsole console;
   console.PressKeys(" ");
-  const FitResult r = FitOf(console, Points({{3, 12, 1}, {3, 3, 1}, {6, 4, 1}}));
+  const FitResult r = FitOf(console, WeightedPointsOf({{3, 12, 1}, {3, 3, 1}, {6, 4, 1}}));
   const std::string transcript = console.TakeTranscript();
   const std::string ending =
       "Carrying out iteration # 30\r\n"

@@ -9,21 +9,10 @@
 
 #include "fit/fit_run.h"
 #include "shell/screen_console.h"
+#include "support/data_sets.h"
 
 namespace korval {
 namespace {
-
-DataSet Points(std::initializer_list<std::pair<double, double>> points) {
-  DataSet data;
-  for (const auto& [x, y] : points) {
-    ++data.count;
-    const auto i = static_cast<std::size_t>(data.count);
-    data.x[i] = x;
-    data.y[i] = y;
-    data.weight[i] = 1;
-  }
-  return data;
-}
 
 TEST(FitChecks, RefusedBeforeTheFit) {
   const struct {
@@ -34,13 +23,13 @@ TEST(FitChecks, RefusedBeforeTheFit) {
     std::vector<std::string> lines;  // empty: the fit goes ahead
   } cases[] = {
       {"form A, one point",
-       Points({{1, 2}}),
+       PointsOf({{1, 2}}),
        'A',
        0,
        {"THIS FUNCTIONAL FORM HAS 2 COEFFICIENTS, BUT THE DATA SET HAS 1 POINT.",
         "A FIT TO IT NEEDS AT LEAST 2 POINTS."}},
       {"form H, two points",
-       Points({{1, 2}, {2, 3}}),
+       PointsOf({{1, 2}, {2, 3}}),
        'H',
        0,
        {"THIS FUNCTIONAL FORM HAS 3 COEFFICIENTS, BUT THE DATA SET HAS 2 POINTS.",
@@ -51,71 +40,71 @@ TEST(FitChecks, RefusedBeforeTheFit) {
        0,
        {"THIS FUNCTIONAL FORM HAS 2 COEFFICIENTS, BUT THE DATA SET HAS NO POINTS.",
         "A FIT TO IT NEEDS AT LEAST 2 POINTS."}},
-      {"form B, degree not given: its question counts", Points({{1, 2}}), 'B', 0, {}},
+      {"form B, degree not given: its question counts", PointsOf({{1, 2}}), 'B', 0, {}},
       {"form B, degree 2 with two points",
-       Points({{1, 2}, {2, 3}}),
+       PointsOf({{1, 2}, {2, 3}}),
        'B',
        3,
        {"THIS FUNCTIONAL FORM HAS 3 COEFFICIENTS, BUT THE DATA SET HAS 2 POINTS.",
         "A FIT TO IT NEEDS AT LEAST 3 POINTS."}},
-      {"form B, degree 1 with two points", Points({{1, 2}, {2, 3}}), 'B', 2, {}},
-      {"form A accepts any values", Points({{0, -1}, {-2, 0}}), 'A', 0, {}},
+      {"form B, degree 1 with two points", PointsOf({{1, 2}, {2, 3}}), 'B', 2, {}},
+      {"form A accepts any values", PointsOf({{0, -1}, {-2, 0}}), 'A', 0, {}},
       {"form C, Y = 0",
-       Points({{1, 2}, {2, 0}}),
+       PointsOf({{1, 2}, {2, 0}}),
        'C',
        0,
        {"POINT 2 (X = 2.0000E+0000, Y = 0.0000E+0000) IS OUTSIDE THE DOMAIN",
         "OF THIS FUNCTIONAL FORM: Y MUST BE GREATER THAN 0."}},
       {"form D, Y < 0",
-       Points({{1, 2}, {2, 3}, {3, -4.5}}),
+       PointsOf({{1, 2}, {2, 3}, {3, -4.5}}),
        'D',
        0,
        {"POINT 3 (X = 3.0000E+0000, Y = -4.5000E+0000) IS OUTSIDE THE DOMAIN",
         "OF THIS FUNCTIONAL FORM: Y MUST BE GREATER THAN 0."}},
       {"form E, X = 0",
-       Points({{1, 2}, {0, 3}}),
+       PointsOf({{1, 2}, {0, 3}}),
        'E',
        0,
        {"POINT 2 (X = 0.0000E+0000, Y = 3.0000E+0000) IS OUTSIDE THE DOMAIN",
         "OF THIS FUNCTIONAL FORM: X MUST NOT BE 0."}},
       {"form F, X < 0 (the first offending point)",
-       Points({{-1, 2}, {1, 2}, {2, -3}}),
+       PointsOf({{-1, 2}, {1, 2}, {2, -3}}),
        'F',
        0,
        {"POINT 1 (X = -1.0000E+0000, Y = 2.0000E+0000) IS OUTSIDE THE DOMAIN",
         "OF THIS FUNCTIONAL FORM: X MUST BE GREATER THAN 0."}},
       {"form G, Y = 0",
-       Points({{1, 2}, {2, -2}, {3, 0}}),
+       PointsOf({{1, 2}, {2, -2}, {3, 0}}),
        'G',
        0,
        {"POINT 3 (X = 3.0000E+0000, Y = 0.0000E+0000) IS OUTSIDE THE DOMAIN",
         "OF THIS FUNCTIONAL FORM: Y MUST NOT BE 0."}},
-      {"form G, Y < 0 is fine", Points({{1, 2}, {2, -2}}), 'G', 0, {}},
+      {"form G, Y < 0 is fine", PointsOf({{1, 2}, {2, -2}}), 'G', 0, {}},
       {"form H, X = 0",
-       Points({{0, 2}, {2, -2}, {3, 1}}),
+       PointsOf({{0, 2}, {2, -2}, {3, 1}}),
        'H',
        0,
        {"POINT 1 (X = 0.0000E+0000, Y = 2.0000E+0000) IS OUTSIDE THE DOMAIN",
         "OF THIS FUNCTIONAL FORM: X MUST NOT BE 0."}},
-      {"form I, X < 0 is fine", Points({{-1, 2}, {2, -2}}), 'I', 0, {}},
+      {"form I, X < 0 is fine", PointsOf({{-1, 2}, {2, -2}}), 'I', 0, {}},
       {"form J, X = 0",
-       Points({{1, 2}, {0.0, 2}}),
+       PointsOf({{1, 2}, {0.0, 2}}),
        'J',
        0,
        {"POINT 2 (X = 0.0000E+0000, Y = 2.0000E+0000) IS OUTSIDE THE DOMAIN",
         "OF THIS FUNCTIONAL FORM: X MUST BE GREATER THAN 0."}},
       {"form C, all X equal",
-       Points({{1.5, 2}, {1.5, 3}, {1.5, 4}}),
+       PointsOf({{1.5, 2}, {1.5, 3}, {1.5, 4}}),
        'C',
        0,
        {"ALL POINTS HAVE THE SAME VALUE OF X (1.5000E+0000).",
         "AN EXPONENTIAL FIT NEEDS AT LEAST TWO DIFFERENT VALUES OF X."}},
       {"form C, X too close for their size",
-       Points({{1e20, 2}, {1.0000000000000005e20, 3}}),
+       PointsOf({{1e20, 2}, {1.0000000000000005e20, 3}}),
        'C',
        0,
        {"THE VALUES OF X DIFFER TOO LITTLE, FOR THEIR SIZE, TO START AN", "EXPONENTIAL FIT."}},
-      {"form D, all X equal is the solver's business", Points({{1, 2}, {1, 3}}), 'D', 0, {}},
+      {"form D, all X equal is the solver's business", PointsOf({{1, 2}, {1, 3}}), 'D', 0, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -137,7 +126,7 @@ TEST(FitChecks, OverflowAfterTheFit) {
   FitWorkspace workspace;
   // Squares of X near 1E200 overflow in the normal equations. Solved, they would give the
   // finite but wrong slope 0.
-  const DataSet wide = Points({{1e200, 1}, {2e200, 2}, {3e200, 4}});
+  const DataSet wide = PointsOf({{1e200, 1}, {2e200, 2}, {3e200, 4}});
   FitResult result;
   ASSERT_FALSE(CheckFitData(wide, 'A'));
   ASSERT_TRUE(RunFit(console, wide, 'A', 0, result, workspace));
@@ -147,25 +136,25 @@ TEST(FitChecks, OverflowAfterTheFit) {
   EXPECT_EQ(refusal->lines, message);
   EXPECT_EQ(console.TakeTranscript(), "");  // no solver message
   // Y values near 1E300: the fit is fine but the sum of their squares is not.
-  const DataSet tall = Points({{1, 1e300}, {2, 2e300}, {3, 4e300}});
+  const DataSet tall = PointsOf({{1, 1e300}, {2, 2e300}, {3, 4e300}});
   ASSERT_TRUE(RunFit(console, tall, 'A', 0, result, workspace));
   ASSERT_TRUE(CheckFitResult(result, tall.count).has_value());
   // Exponential fits: X whose squares overflow in the start value, and sums that overflow in
   // the first iteration; either ends the fit at once.
-  const DataSet far = Points({{1e200, 1}, {2e200, 2}});
+  const DataSet far = PointsOf({{1e200, 1}, {2e200, 2}});
   ASSERT_FALSE(CheckFitData(far, 'C'));
   ASSERT_TRUE(RunFit(console, far, 'C', 0, result, workspace));
   EXPECT_EQ(result.iterations, 0);
   EXPECT_EQ(result.iterationEnd, IterationEnd::kOverflow);
   ASSERT_TRUE(CheckFitResult(result, far.count).has_value());
-  const DataSet steep = Points({{0, 1e-300}, {1, 1e300}, {2, 1e-300}});
+  const DataSet steep = PointsOf({{0, 1e-300}, {1, 1e300}, {2, 1e-300}});
   ASSERT_FALSE(CheckFitData(steep, 'C'));
   ASSERT_TRUE(RunFit(console, steep, 'C', 0, result, workspace));
   EXPECT_EQ(result.iterations, 1);
   EXPECT_EQ(result.iterationEnd, IterationEnd::kOverflow);
   ASSERT_TRUE(CheckFitResult(result, steep.count).has_value());
   // A correlation without a value is no overflow.
-  const DataSet flat = Points({{1, 3}, {2, 3}, {3, 3}});
+  const DataSet flat = PointsOf({{1, 3}, {2, 3}, {3, 3}});
   ASSERT_TRUE(RunFit(console, flat, 'A', 0, result, workspace));
   EXPECT_FALSE(CheckFitResult(result, flat.count).has_value());
 }

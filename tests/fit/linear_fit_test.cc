@@ -9,21 +9,10 @@
 #include "fit/normal_equations.h"
 #include "shell/number_format.h"
 #include "shell/screen_console.h"
+#include "support/data_sets.h"
 
 namespace korval {
 namespace {
-
-DataSet Points(std::initializer_list<std::pair<double, double>> points, double weight = 1) {
-  DataSet data;
-  for (const auto& [x, y] : points) {
-    ++data.count;
-    const auto i = static_cast<std::size_t>(data.count);
-    data.x[i] = x;
-    data.y[i] = y;
-    data.weight[i] = weight;
-  }
-  return data;
-}
 
 struct Fit {
   FitResult result;
@@ -43,7 +32,7 @@ Fit FitOf(const DataSet& data, char form, int parameterCount = 0) {
 // Every element is the weighted sum of its products; a point of weight 0 adds nothing to the
 // sums but still gets its calculated value and difference and counts in the statistics.
 TEST(LinearFit, NormalEquationsAndAPointOfWeightZero) {
-  DataSet data = Points({{1, 2}, {2, 3}, {4, 3}, {5, 100}});
+  DataSet data = PointsOf({{1, 2}, {2, 3}, {4, 3}, {5, 100}});
   data.weight[2] = 3;
   data.weight[4] = 0;
   const Fit fit = FitOf(data, 'A');
@@ -100,7 +89,7 @@ TEST(LinearFit, NormalEquationsSumEveryElementInOrder) {
 
 // With as many points as coefficients the line passes through both points; nu = 1.
 TEST(LinearFit, TwoPointsGiveOneDegreeOfFreedom) {
-  const Fit fit = FitOf(Points({{1, 3}, {3, 7}}), 'A');
+  const Fit fit = FitOf(PointsOf({{1, 3}, {3, 7}}), 'A');
   ASSERT_TRUE(fit.done);
   EXPECT_NEAR(fit.result.coefficients[1], 1, 1e-14);
   EXPECT_NEAR(fit.result.coefficients[2], 2, 1e-14);
@@ -145,8 +134,8 @@ TEST(LinearFit, TenDegreesOfFreedomAndTheStatistics) {
 // and correlation, standard deviations smaller by 1/sqrt(2).
 TEST(LinearFit, AllWeightsTwoAgainstOne) {
   const auto points = {std::pair{0.5, 1.1}, {1.5, 2.9}, {2.0, 4.2}, {3.5, 6.8}, {4.0, 8.3}};
-  const Fit one = FitOf(Points(points, 1), 'B', 3);
-  const Fit two = FitOf(Points(points, 2), 'B', 3);
+  const Fit one = FitOf(PointsOf(points, 1), 'B', 3);
+  const Fit two = FitOf(PointsOf(points, 2), 'B', 3);
   ASSERT_TRUE(one.done && two.done);
   for (std::size_t j = 1; j <= 3; ++j) {
     EXPECT_EQ(two.result.coefficients[j], one.result.coefficients[j]);
@@ -160,7 +149,7 @@ TEST(LinearFit, AllWeightsTwoAgainstOne) {
 // Form D works on the natural logarithms: the differences, the point standard deviation and
 // the correlation are those of Ln Y, and the data set keeps its Y values.
 TEST(LinearFit, FormDWorksOnLogarithms) {
-  const DataSet data = Points({{0, 2.0}, {1, 5.7}, {2, 14.2}, {3, 41.0}});
+  const DataSet data = PointsOf({{0, 2.0}, {1, 5.7}, {2, 14.2}, {3, 41.0}});
   const Fit fit = FitOf(data, 'D');
   ASSERT_TRUE(fit.done);
   EXPECT_EQ(data.y[3], 14.2);
@@ -178,7 +167,7 @@ TEST(LinearFit, FormDWorksOnLogarithms) {
 
 TEST(LinearFit, PerfectFitHasCorrelationOneAndNoSpread) {
   // Symmetric X keep the normal matrix diagonal, so the coefficients come out exact.
-  const Fit fit = FitOf(Points({{-2, -3}, {-1, -1}, {0, 1}, {1, 3}, {2, 5}}), 'A');
+  const Fit fit = FitOf(PointsOf({{-2, -3}, {-1, -1}, {0, 1}, {1, 3}, {2, 5}}), 'A');
   ASSERT_TRUE(fit.done);
   EXPECT_EQ(fit.result.residualSumOfSquares, 0);
   EXPECT_EQ(fit.result.correlation, 1);
@@ -189,16 +178,16 @@ TEST(LinearFit, PerfectFitHasCorrelationOneAndNoSpread) {
 
 TEST(LinearFit, CorrelationWithoutAValue) {
   // All Y equal: Syy - Sy*Sy/N is 0 (here 0.1 makes it a rounding residue, not 0).
-  const Fit flat = FitOf(Points({{1, 0.1}, {2, 0.1}, {3, 0.1}}), 'A');
+  const Fit flat = FitOf(PointsOf({{1, 0.1}, {2, 0.1}, {3, 0.1}}), 'A');
   ASSERT_TRUE(flat.done);
   EXPECT_FALSE(HasCorrelation(flat.result));
   // A weighted fit that ignores a far point: the residual sum exceeds the spread of Y.
-  DataSet data = Points({{0, 0}, {1, 1}, {2, 100}});
+  DataSet data = PointsOf({{0, 0}, {1, 1}, {2, 100}});
   data.weight[3] = 0;
   const Fit weighted = FitOf(data, 'A');
   ASSERT_TRUE(weighted.done);
   EXPECT_FALSE(HasCorrelation(weighted.result));
-  EXPECT_TRUE(HasCorrelation(FitOf(Points({{0, 0}, {1, 1}, {2, 1}}), 'A').result));
+  EXPECT_TRUE(HasCorrelation(FitOf(PointsOf({{0, 0}, {1, 1}, {2, 1}}), 'A').result));
 }
 
 TEST(LinearFit, SingularNormalMatrices) {
@@ -209,9 +198,9 @@ TEST(LinearFit, SingularNormalMatrices) {
     const char* message;
   } cases[] = {
       {"no points", DataSet{}, 'A', "ERROR: Matrix is Singular.\r\n"},
-      {"form A, all X = 0", Points({{0, 1}, {0, 2}, {0, 4}}), 'A',
+      {"form A, all X = 0", PointsOf({{0, 1}, {0, 2}, {0, 4}}), 'A',
        "ERROR: Matrix is singular.\r\n"},
-      {"form H, all X = 1", Points({{1, 1}, {1, 2}, {1, 4}, {1, 5}}), 'H',
+      {"form H, all X = 1", PointsOf({{1, 1}, {1, 2}, {1, 4}, {1, 5}}), 'H',
        "ERROR: Matrix is Singular.\r\n"},
   };
   for (const auto& c : cases) {

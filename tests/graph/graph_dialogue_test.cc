@@ -11,21 +11,10 @@
 #include "fit/fit_run.h"
 #include "graph/fit_graph.h"
 #include "graph_fixture.h"
+#include "support/data_sets.h"
 
 namespace korval {
 namespace {
-
-DataSet PointsOf(std::initializer_list<std::pair<double, double>> points) {
-  DataSet data;
-  for (const auto& [x, y] : points) {
-    ++data.count;
-    const auto i = static_cast<std::size_t>(data.count);
-    data.x[i] = x;
-    data.y[i] = y;
-    data.weight[i] = 1;
-  }
-  return data;
-}
 
 FitResult FitOf(const DataSet& data, char form, int parameterCount = 0) {
   ScreenConsole scratch;
