@@ -10,9 +10,13 @@
 
 namespace {
 
+// Within half a unit of the 15th significant digit, plus the rounding of the text read back
+// to the nearest double (two units in the last place).
 bool SameTo15Digits(double a, double b) {
   if (a == b) return true;
-  return std::fabs(a - b) <= 5e-15 * std::fmax(std::fabs(a), std::fabs(b));
+  const double larger = std::fmax(std::fabs(a), std::fabs(b));
+  const double unitInLastPlace = larger - std::nextafter(larger, 0.0);
+  return std::fabs(a - b) <= 5e-15 * larger + 2 * unitInLastPlace;
 }
 
 }  // namespace

@@ -428,8 +428,11 @@ class MonkeyConsole : public ScreenConsole {
     if (!std::filesystem::is_regular_file(path)) return;
     const DataFileReading reading = ReadDataFile(TempFolder::Read(path));
     const DataSet& data = session_->data;
+    // Half a unit of the 15th significant digit, and the rounding of the text read back.
     const auto same = [](double a, double b) {
-      return a == b || std::fabs(a - b) <= 5e-15 * std::fmax(std::fabs(a), std::fabs(b));
+      const double larger = std::fmax(std::fabs(a), std::fabs(b));
+      return a == b ||
+             std::fabs(a - b) <= 5e-15 * larger + 2 * (larger - std::nextafter(larger, 0.0));
     };
     bool equal = reading.outcome == DataFileOutcome::kComplete &&
                  reading.data.count == data.count && reading.data.weighted == data.weighted;
