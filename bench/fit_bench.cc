@@ -12,27 +12,13 @@
 
 #include "fit/fit_run.h"
 #include "fit/normal_equations.h"
+#include "shell/unattended_console.h"
 
 namespace korval {
 namespace {
 
 constexpr int kDegree = 5;
 constexpr int kCoefficients = kDegree + 1;
-
-// Keeps nothing of what is written (the exponential fit's progress lines).
-class DiscardingConsole : public Console {
- public:
-  void ClearScreen() override {}
-  void ClearToEndOfLine() override {}
-  int CursorColumn() const override { return 1; }
-  int CursorRow() const override { return 1; }
-  void SetColors(int, int) override {}
-
- protected:
-  void WriteToScreen(std::string_view text) override { benchmark::DoNotOptimize(text.data()); }
-  void MoveScreenCursor(int, int) override {}
-  int ReadKeyboardKey() override { return ' '; }
-};
 
 // 200 weighted points near a quintic, X in (0, 2].
 DataSet PolynomialData() {
@@ -62,7 +48,7 @@ DataSet ExponentialData() {
 
 void LinearFit(benchmark::State& state) {
   const DataSet data = PolynomialData();
-  DiscardingConsole console;
+  UnattendedConsole console(UnattendedConsole::Text::kDiscard);
   auto result = std::make_unique<FitResult>();
   auto workspace = std::make_unique<FitWorkspace>();
   for (auto _ : state) {
@@ -74,7 +60,7 @@ BENCHMARK(LinearFit);
 
 void NormalEquationsBuild(benchmark::State& state) {
   const DataSet data = PolynomialData();
-  DiscardingConsole console;
+  UnattendedConsole console(UnattendedConsole::Text::kDiscard);
   auto result = std::make_unique<FitResult>();
   auto workspace = std::make_unique<FitWorkspace>();
   RunFit(console, data, 'B', kCoefficients, *result, *workspace);
@@ -89,7 +75,7 @@ BENCHMARK(NormalEquationsBuild);
 
 void ExponentialFit(benchmark::State& state) {
   const DataSet data = ExponentialData();
-  DiscardingConsole console;
+  UnattendedConsole console(UnattendedConsole::Text::kDiscard);
   auto result = std::make_unique<FitResult>();
   auto workspace = std::make_unique<FitWorkspace>();
   for (auto _ : state) {

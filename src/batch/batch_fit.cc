@@ -14,32 +14,12 @@
 #include "report/fit_report.h"
 #include "report/text_buffer.h"
 #include "shell/number_format.h"
+#include "shell/unattended_console.h"
 
 namespace korval {
 namespace {
 
 constexpr std::string_view kProgram = "korval-fit";
-
-// The console of a fit that runs without a user: it keeps what the fit writes (its progress
-// and messages) and answers its key waits at once.
-class MessageConsole : public Console {
- public:
-  const std::string& text() const { return text_; }
-
-  void ClearScreen() override {}
-  void ClearToEndOfLine() override {}
-  int CursorColumn() const override { return 1; }
-  int CursorRow() const override { return 1; }
-  void SetColors(int, int) override {}
-
- protected:
-  void WriteToScreen(std::string_view text) override { text_ += text; }
-  void MoveScreenCursor(int, int) override {}
-  int ReadKeyboardKey() override { return kEnterKey; }
-
- private:
-  std::string text_;
-};
 
 // The messages among what a fit wrote on its console, one per line: without the progress
 // lines, the key wait prompts and empty lines.
@@ -109,7 +89,7 @@ std::optional<DataSet> ReadPoints(std::string_view source, std::string_view byte
 // written is a refusal; the report stays on standard output.
 void DrawGraph(const BatchOptions& options, std::string_view source, const DataSet& data,
                const FitResult& result, BatchOutcome& outcome) {
-  MessageConsole kitConsole;
+  UnattendedConsole kitConsole;
   const std::string title =
       options.title ? *options.title
                     : std::string(GraphEquationText(result.form, result.parameterCount));
@@ -141,7 +121,7 @@ BatchOutcome Fit(const BatchOptions& options, std::string_view bytes) {
   if (const auto refusal = CheckFitData(data, options.form)) {
     return Refused(source, refusal->lines);
   }
-  MessageConsole console;
+  UnattendedConsole console;
   FitResult result;
   FitWorkspace workspace;
   if (!RunFit(console, data, options.form, parameterCount, result, workspace)) {

@@ -10,6 +10,7 @@
 
 #include "fit/fit_checks.h"
 #include "fit/fit_run.h"
+#include "shell/unattended_console.h"
 
 namespace {
 
@@ -45,25 +46,6 @@ void operator delete[](void* p, std::size_t) noexcept {
 namespace korval {
 namespace {
 
-// A console that keeps nothing, so that what is counted is the fit's own allocations: its
-// progress lines and messages are written, only not stored.
-class DiscardingConsole : public Console {
- public:
-  void ClearScreen() override {}
-  void ClearToEndOfLine() override {}
-  int CursorColumn() const override { return 1; }
-  int CursorRow() const override { return 1; }
-  void SetColors(int, int) override {}
-
- protected:
-  void WriteToScreen(std::string_view text) override { written += text.size(); }
-  void MoveScreenCursor(int, int) override {}
-  int ReadKeyboardKey() override { return ' '; }
-
- public:
-  std::size_t written = 0;
-};
-
 struct Case {
   const char* what;
   char form;
@@ -90,7 +72,8 @@ TEST(FitAllocation, NoneDuringAFit) {
       data.y[at] = c.y(data.x[at]) + 0.01 * (i % 7);
       data.weight[at] = 1 + i % 3;
     }
-    DiscardingConsole console;
+    // Written, only not stored: what is counted is the fit's own allocations.
+    UnattendedConsole console(UnattendedConsole::Text::kDiscard);
     // The caller owns the result and the workspace; they exist before the count starts.
     auto result = std::make_unique<FitResult>();
     auto workspace = std::make_unique<FitWorkspace>();
@@ -101,7 +84,7 @@ TEST(FitAllocation, NoneDuringAFit) {
     EXPECT_EQ(after - before, 0);
     EXPECT_FALSE(CheckFitResult(*result, data.count).has_value());
     if (c.form == 'C') {
-      EXPECT_GT(console.written, 0u);  // its progress lines were written
+      EXPECT_GT(console.written(), 0u);  // its progress lines were written
     }
   }
 }
@@ -119,14 +102,15 @@ TEST(FitAllocation, NoneForTheMessagesOfTheExponentialFit) {
   noConvergence.y = {0, 12, 3, 4};
   noConvergence.weight = {0, 1, 1, 1};
   for (const DataSet* data : {&zeroSlope, &noConvergence}) {
-    DiscardingConsole console;
+    // Written, only not stored: what is counted is the fit's own allocations.
+    UnattendedConsole console(UnattendedConsole::Text::kDiscard);
     auto result = std::make_unique<FitResult>();
     auto workspace = std::make_unique<FitWorkspace>();
     const long before = allocations.load();
     RunFit(console, *data, 'C', 2, *result, *workspace);
     EXPECT_EQ(allocations.load() - before, 0);
     EXPECT_NE(result->iterationEnd, IterationEnd::kConverged);
-    EXPECT_GT(console.written, 0u);
+    EXPECT_GT(console.written(), 0u);
   }
 }
 
