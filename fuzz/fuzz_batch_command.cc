@@ -9,22 +9,12 @@
 #include <vector>
 
 #include "batch/batch_fit.h"
+#include "fuzz_arguments.h"
 
 namespace {
 
 constexpr char kDataSeparator = '\x1e';
 constexpr std::string_view kProgramPrefix = "korval-fit: ";
-
-std::vector<std::string_view> SplitArguments(std::string_view bytes) {
-  std::vector<std::string_view> arguments;
-  if (bytes.empty()) return arguments;
-  for (;;) {
-    const std::size_t end = bytes.find('\0');
-    arguments.push_back(bytes.substr(0, end));
-    if (end == std::string_view::npos) return arguments;
-    bytes.remove_prefix(end + 1);
-  }
-}
 
 bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;

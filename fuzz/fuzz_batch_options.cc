@@ -9,19 +9,9 @@
 #include <vector>
 
 #include "batch/batch_options.h"
+#include "fuzz_arguments.h"
 
 namespace {
-
-std::vector<std::string_view> SplitArguments(std::string_view bytes) {
-  std::vector<std::string_view> arguments;
-  if (bytes.empty()) return arguments;
-  for (;;) {
-    const std::size_t end = bytes.find('\0');
-    arguments.push_back(bytes.substr(0, end));
-    if (end == std::string_view::npos) return arguments;
-    bytes.remove_prefix(end + 1);
-  }
-}
 
 bool OneOf(std::string_view value, std::initializer_list<std::string_view> allowed) {
   for (const std::string_view name : allowed) {
