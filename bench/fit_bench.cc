@@ -12,7 +12,7 @@
 
 #include "fit/fit_run.h"
 #include "fit/normal_equations.h"
-#include "shell/unattended_console.h"
+#include "platform/unattended_console.h"
 
 namespace korval {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/batch_fit.h"
+#include "app/batch_fit.h"
 #include "fuzz_arguments.h"
 
 namespace {

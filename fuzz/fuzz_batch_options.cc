@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "batch/batch_options.h"
+#include "app/batch_options.h"
 #include "fuzz_arguments.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "batch/batch_fit.h"
+#include "app/batch_fit.h"
 
 int main(int argc, char** argv) {
   return korval::RunKorvalFit(argc, argv);

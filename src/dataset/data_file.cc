@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/number_format.h"
-#include "shell/number_parse.h"
-#include "shell/text_channel.h"
+#include "ui/number_format.h"
+#include "ui/number_parse.h"
+#include "ui/text_channel.h"
 
 namespace korval {
 namespace {

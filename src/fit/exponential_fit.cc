@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "shell/number_format.h"
-#include "shell/prompts.h"
+#include "ui/number_format.h"
+#include "ui/prompts.h"
 
 namespace korval {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "dataset/data_set.h"
 #include "fit/fit_result.h"
-#include "shell/console.h"
+#include "ui/console.h"
 
 namespace korval {
 

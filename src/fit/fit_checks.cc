@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "fit/forms.h"
-#include "shell/number_format.h"
+#include "ui/number_format.h"
 
 namespace korval {
 namespace {

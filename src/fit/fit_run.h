@@ -4,7 +4,7 @@
 #include "fit/fit_result.h"
 #include "fit/forms.h"
 #include "fit/gauss_jordan.h"
-#include "shell/console.h"
+#include "ui/console.h"
 
 namespace korval {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fit/fit_result.h"
-#include "shell/text_channel.h"
+#include "ui/text_channel.h"
 
 namespace korval {
 

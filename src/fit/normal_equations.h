@@ -4,7 +4,7 @@
 #include "fit/fit_result.h"
 #include "fit/forms.h"
 #include "fit/gauss_jordan.h"
-#include "shell/text_channel.h"
+#include "ui/text_channel.h"
 
 namespace korval {
 

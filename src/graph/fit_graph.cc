@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "fit/forms.h"
-#include "graph/axes.h"
-#include "graph/world_fit.h"
+#include "plot/axes.h"
+#include "plot/world_fit.h"
 
 namespace korval {
 namespace {

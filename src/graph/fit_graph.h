@@ -6,7 +6,7 @@
 
 #include "dataset/data_set.h"
 #include "fit/fit_result.h"
-#include "graph/polygon.h"
+#include "plot/polygon.h"
 #include "plot/plot_kernel.h"
 
 namespace korval {

@@ -4,7 +4,7 @@
 #include "platform/graphics_device.h"
 #include "platform/png_writer.h"
 #include "plot/plot_kernel.h"
-#include "shell/failures.h"
+#include "ui/failures.h"
 
 namespace korval {
 

@@ -7,7 +7,7 @@
 #include "dataset/data_set.h"
 #include "fit/fit_result.h"
 #include "platform/graphics_adapter.h"
-#include "shell/console.h"
+#include "ui/console.h"
 
 namespace korval {
 

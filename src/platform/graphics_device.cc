@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/device_font.h"
-#include "shell/text_screen.h"
+#include "ui/text_screen.h"
 
 namespace korval {
 namespace {

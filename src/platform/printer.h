@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/text_channel.h"
+#include "ui/text_channel.h"
 
 namespace korval {
 

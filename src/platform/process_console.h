@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "shell/console.h"
+#include "ui/console.h"
 
 namespace korval {
 

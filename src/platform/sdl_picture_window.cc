@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/presenter_choice.h"
-#include "shell/console.h"
+#include "ui/console.h"
 
 #if KORVAL_HAVE_SDL2
 #include <SDL.h>

@@ -1,6 +1,6 @@
 #include "platform/stream_console.h"
 
-#include "shell/failures.h"
+#include "ui/failures.h"
 
 namespace korval {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "shell/console.h"
-#include "shell/text_screen.h"
+#include "ui/console.h"
+#include "ui/text_screen.h"
 
 namespace korval {
 

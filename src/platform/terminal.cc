@@ -14,8 +14,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "shell/console.h"
-#include "shell/failures.h"
+#include "ui/console.h"
+#include "ui/failures.h"
 
 namespace korval {
 namespace {

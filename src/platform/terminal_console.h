@@ -5,8 +5,8 @@
 
 #include "platform/terminal.h"
 #include "platform/terminal_screen.h"
-#include "shell/console.h"
-#include "shell/text_screen.h"
+#include "ui/console.h"
+#include "ui/text_screen.h"
 
 namespace korval {
 

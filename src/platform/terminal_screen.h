@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/terminal.h"
-#include "shell/text_screen.h"
+#include "ui/text_screen.h"
 
 namespace korval {
 

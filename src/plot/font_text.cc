@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "plot/plot_kernel.h"
-#include "shell/failures.h"
+#include "ui/failures.h"
 
 namespace korval {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "plot/plot_kernel.h"
-#include "shell/text_screen.h"
+#include "ui/text_screen.h"
 
 namespace korval {
 

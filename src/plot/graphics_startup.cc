@@ -1,6 +1,6 @@
 // Opening the graphics screen for a graph.
 #include "plot/plot_kernel.h"
-#include "shell/prompts.h"
+#include "ui/prompts.h"
 
 namespace korval {
 namespace {

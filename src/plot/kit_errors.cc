@@ -3,8 +3,8 @@
 #include <string>
 
 #include "plot/plot_kernel.h"
-#include "shell/failures.h"
-#include "shell/prompts.h"
+#include "ui/failures.h"
+#include "ui/prompts.h"
 
 namespace korval {
 namespace {

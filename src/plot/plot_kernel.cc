@@ -1,6 +1,6 @@
 #include "plot/plot_kernel.h"
 
-#include "shell/failures.h"
+#include "ui/failures.h"
 
 namespace korval {
 

@@ -5,7 +5,7 @@
 #include "platform/graphics_device.h"
 #include "platform/support_files.h"
 #include "plot/plot_state.h"
-#include "shell/console.h"
+#include "ui/console.h"
 
 namespace korval {
 

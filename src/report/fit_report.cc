@@ -5,7 +5,7 @@
 
 #include "fit/fit_statistics.h"
 #include "fit/forms.h"
-#include "shell/number_format.h"
+#include "ui/number_format.h"
 
 namespace korval {
 namespace {

@@ -5,9 +5,9 @@
 #include "dataset/data_set.h"
 #include "fit/fit_result.h"
 #include "platform/printer.h"
-#include "shell/console.h"
-#include "shell/prompts.h"
-#include "shell/text_channel.h"
+#include "ui/console.h"
+#include "ui/prompts.h"
+#include "ui/text_channel.h"
 
 namespace korval {
 

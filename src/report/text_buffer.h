@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/text_channel.h"
+#include "ui/text_channel.h"
 
 namespace korval {
 

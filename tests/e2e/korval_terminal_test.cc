@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/prompts.h"
-#include "shell/screen_console.h"
-#include "shell/startup.h"
+#include "ui/prompts.h"
+#include "support/screen_console.h"
+#include "app/startup.h"
 #include "support/pty_session.h"
 
 namespace korval {

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <tuple>
 
-#include "shell/screen_console.h"
+#include "support/screen_console.h"
 #include "support/data_sets.h"
 
 namespace korval {

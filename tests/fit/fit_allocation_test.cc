@@ -10,7 +10,7 @@
 
 #include "fit/fit_checks.h"
 #include "fit/fit_run.h"
-#include "shell/unattended_console.h"
+#include "platform/unattended_console.h"
 
 namespace {
 

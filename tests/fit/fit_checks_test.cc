@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fit/fit_run.h"
-#include "shell/screen_console.h"
+#include "support/screen_console.h"
 #include "support/data_sets.h"
 
 namespace korval {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "shell/number_format.h"
+#include "ui/number_format.h"
 
 namespace korval {
 namespace {

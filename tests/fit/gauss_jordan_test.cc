@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "shell/screen_console.h"
+#include "support/screen_console.h"
 
 namespace korval {
 namespace {

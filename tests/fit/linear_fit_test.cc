@@ -7,8 +7,8 @@
 #include "fit/fit_run.h"
 #include "fit/fit_statistics.h"
 #include "fit/normal_equations.h"
-#include "shell/number_format.h"
-#include "shell/screen_console.h"
+#include "ui/number_format.h"
+#include "support/screen_console.h"
 #include "support/data_sets.h"
 
 namespace korval {

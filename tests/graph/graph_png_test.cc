@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../dataset/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace korval {
 namespace {

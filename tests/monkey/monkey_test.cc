@@ -28,13 +28,13 @@
 #include <vector>
 
 #include "dataset/data_file.h"
-#include "dataset/temp_folder.h"
+#include "support/temp_folder.h"
 #include "platform/framebuffer.h"
 #include "platform/printer.h"
-#include "shell/failures.h"
-#include "shell/screen_console.h"
-#include "shell/session.h"
-#include "shell/startup.h"
+#include "ui/failures.h"
+#include "support/screen_console.h"
+#include "dialogue/session.h"
+#include "app/startup.h"
 
 namespace korval {
 namespace {

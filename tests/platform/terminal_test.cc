@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/console.h"
-#include "shell/failures.h"
+#include "ui/console.h"
+#include "ui/failures.h"
 
 namespace korval {
 namespace {

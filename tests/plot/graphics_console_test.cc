@@ -3,7 +3,7 @@
 
 #include "platform/device_font.h"
 #include "plot/kernel_fixture.h"
-#include "shell/prompts.h"
+#include "ui/prompts.h"
 
 namespace korval::testing {
 namespace {

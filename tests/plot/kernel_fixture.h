@@ -9,7 +9,7 @@
 
 #include "platform/graphics_device.h"
 #include "plot/plot_kernel.h"
-#include "shell/screen_console.h"
+#include "support/screen_console.h"
 
 namespace korval::testing {
 

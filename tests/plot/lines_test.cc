@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "plot/kernel_fixture.h"
-#include "shell/failures.h"
+#include "ui/failures.h"
 
 namespace korval::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "plot/kernel_fixture.h"
-#include "shell/failures.h"
+#include "ui/failures.h"
 
 namespace korval::testing {
 namespace {

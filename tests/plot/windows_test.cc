@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "plot/kernel_fixture.h"
-#include "shell/failures.h"
+#include "ui/failures.h"
 
 namespace korval::testing {
 namespace {

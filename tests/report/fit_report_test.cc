@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "../dataset/temp_folder.h"
+#include "support/temp_folder.h"
 #include "fit/fit_run.h"
 #include "report/text_buffer.h"
-#include "shell/screen_console.h"
+#include "support/screen_console.h"
 
 namespace korval {
 namespace {

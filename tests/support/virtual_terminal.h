@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/text_screen.h"
+#include "ui/text_screen.h"
 
 namespace korval {
 

@@ -1,0 +1,202 @@
+#include "app/batch_fit.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "app/batch_options.h"
+#include "dataset/data_file.h"
+#include "fit/fit_checks.h"
+#include "dialogue/fit_dialogue.h"
+#include "fit/fit_run.h"
+#include "fit/forms.h"
+#include "graph/graph_png.h"
+#include "report/fit_json.h"
+#include "report/fit_report.h"
+#include "report/text_buffer.h"
+#include "ui/number_format.h"
+#include "platform/unattended_console.h"
+
+namespace korval {
+namespace {
+
+constexpr std::string_view kProgram = "korval-fit";
+
+// The messages among what a fit wrote on its console, one per line: without the progress
+// lines, the key wait prompts and empty lines.
+std::vector<std::string> FitMessages(std::string_view written) {
+  constexpr std::string_view kProgress = "Carrying out iteration # ";
+  constexpr std::string_view kKeyWait = "Press any key to continue...";
+  std::vector<std::string> lines;
+  while (!written.empty()) {
+    const std::size_t end = written.find('\n');
+    std::string line(written.substr(0, end));
+    written = end == std::string_view::npos ? std::string_view{} : written.substr(end + 1);
+    for (std::size_t at; (at = line.find(kKeyWait)) != std::string::npos;) {
+      line.erase(at, kKeyWait.size());
+    }
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (line.empty() || line.starts_with(kProgress)) continue;
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+// Message lines for standard error, the first one naming the program and the data file.
+std::string ErrorText(std::string_view source, const std::vector<std::string>& lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i == 0) text += std::string(kProgram) + ": " + std::string(source) + ": ";
+    text += lines[i] + "\n";
+  }
+  return text;
+}
+
+BatchOutcome Refused(std::string_view source, const std::vector<std::string>& lines) {
+  return {kBatchRefused, {}, ErrorText(source, lines)};
+}
+
+BatchOutcome UsageFailure(std::string_view message) {
+  return {kBatchUsageError,
+          {},
+          std::string(kProgram) + ": " + std::string(message) + "\nTry '" + std::string(kProgram) +
+              " --help' for more information.\n"};
+}
+
+// The points of a data file; nullopt with `refusal` set when the file cannot be used.
+std::optional<DataSet> ReadPoints(std::string_view source, std::string_view bytes,
+                                  BatchOutcome& refusal) {
+  DataFileReading reading = ReadDataFile(bytes);
+  switch (reading.outcome) {
+    case DataFileOutcome::kComplete:
+      return std::move(reading.data);
+    case DataFileOutcome::kBadFirstLine:
+      refusal = Refused(source, {"line 1: the first line must begin with W (weighting factors "
+                                 "follow each point) or N (they do not)"});
+      break;
+    case DataFileOutcome::kMalformedNumber:
+      refusal = Refused(source, {"line " + FormatInteger(reading.line) + ": \"" + reading.text +
+                                 "\" is not a valid number"});
+      break;
+    case DataFileOutcome::kMoreThanMaxPoints:
+      refusal = Refused(source, {"the file holds more than " + FormatInteger(kMaxPoints) +
+                                 " points, the most a fit can take"});
+      break;
+  }
+  return std::nullopt;
+}
+
+// --png: the graph the dialogue draws, into the PNG file. A graph that cannot be drawn or
+// written is a refusal; the report stays on standard output.
+void DrawGraph(const BatchOptions& options, std::string_view source, const DataSet& data,
+               const FitResult& result, BatchOutcome& outcome) {
+  UnattendedConsole kitConsole;
+  const std::string title =
+      options.title ? *options.title
+                    : std::string(GraphEquationText(result.form, result.parameterCount));
+  const GraphFileOutcome graph =
+      WriteFitGraphPng(kitConsole, data.x, result, data.count, options.horizontal.value_or('B'),
+                       title, DetectAdapter(options.adapter.value_or("vga")), *options.png);
+  // The kit's own reports (a support file missing) are warnings.
+  outcome.err += ErrorText(*options.png, FitMessages(kitConsole.text()));
+  if (!graph.refusal.empty()) {
+    outcome.status = kBatchRefused;
+    outcome.err += ErrorText(source, {graph.refusal});
+  } else if (!graph.writeFailure.empty()) {
+    outcome.status = kBatchRefused;
+    outcome.err += std::string(kProgram) + ": " + graph.writeFailure + "\n";
+  }
+}
+
+BatchOutcome Fit(const BatchOptions& options, std::string_view bytes) {
+  const std::string source = options.dataFile == "-" ? "standard input" : options.dataFile;
+  BatchOutcome outcome;
+  const std::optional<DataSet> points = ReadPoints(source, bytes, outcome);
+  if (!points) return outcome;
+  const DataSet& data = *points;
+
+  const int parameterCount = options.degree + 1;
+  if (options.form == 'B' && parameterCount > data.count) {
+    return Refused(source, {kDegreeTooLargeMessage.begin(), kDegreeTooLargeMessage.end()});
+  }
+  if (const auto refusal = CheckFitData(data, options.form)) {
+    return Refused(source, refusal->lines);
+  }
+  UnattendedConsole console;
+  FitResult result;
+  FitWorkspace workspace;
+  if (!RunFit(console, data, options.form, parameterCount, result, workspace)) {
+    return Refused(source, FitMessages(console.text()));
+  }
+  if (const auto refusal = CheckFitResult(result, data.count)) {
+    return Refused(source, refusal->lines);
+  }
+
+  // An exponential fit that stopped early still gives results; its message is a warning.
+  outcome.err = ErrorText(source, FitMessages(console.text()));
+  if (options.json) {
+    outcome.out = FitResultJson(result, data.count);
+  } else {
+    TextBuffer report;
+    WriteReportBody(report, result, options.notation);
+    if (options.table) {
+      WriteResidualTablePage(report, result, data.x, 1, data.count, options.notation);
+    }
+    outcome.out = report.text();
+  }
+  if (options.png) DrawGraph(options, source, data, result, outcome);
+  return outcome;
+}
+
+// Through stdio, not iostreams: their start-up costs korval-fit more than its whole fit.
+FileContents ReadStandardInput() {
+  FileContents contents;
+  char buffer[65536];
+  std::size_t count = 0;
+  while ((count = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
+    contents.bytes.append(buffer, count);
+  }
+  if (std::ferror(stdin) != 0) contents.failure = "read error";
+  return contents;
+}
+
+void WriteAll(std::FILE* stream, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+}  // namespace
+
+BatchOutcome RunBatchCommand(std::span<const std::string_view> arguments,
+                             const DataReader& readData) {
+  const auto parsed = ParseBatchCommandLine(arguments);
+  if (const auto* error = std::get_if<UsageError>(&parsed)) return UsageFailure(error->message);
+  const BatchOptions& options = std::get<BatchOptions>(parsed);
+  switch (options.action) {
+    case BatchAction::kHelp:
+      return {kBatchDone, BatchUsageText(), {}};
+    case BatchAction::kVersion:
+      return {kBatchDone, std::string(kProgram) + " " + KORVAL_VERSION + "\n", {}};
+    case BatchAction::kFit:
+      break;
+  }
+  const FileContents file = readData(options.dataFile);
+  if (!file.ok()) {
+    return Refused(options.dataFile, {"cannot be read: " + file.failure});
+  }
+  return Fit(options, file.bytes);
+}
+
+int RunKorvalFit(int argc, char** argv) {
+  std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const BatchOutcome outcome = RunBatchCommand(arguments, [](const std::string& name) {
+    return name == "-" ? ReadStandardInput() : ReadWholeFile(name);
+  });
+  WriteAll(stdout, outcome.out);
+  WriteAll(stderr, outcome.err);
+  if (std::fflush(stdout) != 0 && outcome.status == kBatchDone) {
+    std::perror("korval-fit: standard output");
+    return kBatchRefused;
+  }
+  return outcome.status;
+}
+
+}  // namespace korval

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "ui/prompts.h"
+
+namespace korval {
+
+// What korval-fit was asked to do.
+enum class BatchAction { kFit, kHelp, kVersion };
+
+// The command line of korval-fit, checked.
+struct BatchOptions {
+  BatchAction action = BatchAction::kFit;
+  char form = 0;   // 'A'..'J'
+  int degree = 0;  // form B only: 1..5
+  NumberNotation notation = NumberNotation::kDecimal;
+  bool table = false;
+  bool json = false;
+  std::string dataFile;  // "-": standard input
+  // The graph: drawn into the file `png` when given.
+  std::optional<std::string> png;
+  std::optional<std::string> title;
+  std::optional<char> horizontal;  // 'A' or 'B'
+  std::optional<std::string> adapter;
+};
+
+// A command line that cannot be used, and why.
+struct UsageError {
+  std::string message;
+};
+
+// Parses the arguments after the program name. Options and the data file may come in any
+// order; "--" ends the options; short options take their value attached or as the next
+// argument (-fB, -f B), long ones after "=" or as the next argument (--form=B, --form B).
+// Letters are accepted in either case. A later option overrides an earlier one.
+std::variant<BatchOptions, UsageError> ParseBatchCommandLine(
+    std::span<const std::string_view> arguments);
+
+// The text of --help.
+std::string BatchUsageText();
+
+}  // namespace korval

@@ -1,0 +1,158 @@
+// Main menu choice 1: a new data set, typed at the keyboard or read from a data file.
+
+#include <string>
+
+#include "dialogue/data_actions.h"
+#include "dataset/data_file.h"
+#include "dialogue/file_name.h"
+#include "platform/data_files.h"
+#include "ui/number_format.h"
+#include "ui/prompts.h"
+
+namespace korval {
+namespace {
+
+std::string MaxPointsText() {
+  return FormatInteger(kMaxPoints);
+}
+
+void WriteLeaveChoice(Console& console, std::string_view firstChoice) {
+  console.WriteLine("Do you want to");
+  console.WriteLine(firstChoice);
+  console.WriteLine("    2: Leave the data entry module and go to the main menu?");
+}
+
+void ReportBadFirstLine(Console& console) {
+  console.ClearScreen();
+  console.WriteLine("THE FIRST LINE OF THE FILE MUST CONSIST OF EITHER A W, IF WEIGHTING FACTORS");
+  console.WriteLine(
+      "ARE INCLUDED, OR AN N, IF THEY ARE NOT.  THIS REQUIREMENT WAS NOT MET IN THIS");
+  console.WriteLine(
+      "FILE, AND HENCE DATA ENTRY IS BEING TERMINATED.  Please alter the file so as to");
+  console.WriteLine("make the first line a W or an N as appropriate.");
+  console.WriteLine();
+  PressAnyKey(console, 'Y');
+}
+
+void ReportMalformedNumber(Console& console, const DataFileReading& reading) {
+  console.Write(kLineEnd);
+  console.WriteLine("Data entry stopped because of invalid characters found while reading");
+  console.WriteLine("numeric values from your file data.  Check your data file.");
+  console.WriteLine("Line " + FormatInteger(reading.line) + ": \"" + reading.text +
+                    "\" is not a valid number.");
+  console.WriteLine();
+  PressAnyKey(console, 'Y');
+}
+
+void ReportMaxPointsReached(Console& console) {
+  console.Write(kLineEnd);
+  console.WriteLine("The Maximum number of data points the program can handle is " +
+                    MaxPointsText() + ".");
+  console.WriteLine("Your data file has more than this number of points.  Data entry has ceased");
+  console.WriteLine("After the entry of the first " + MaxPointsText() + " points.");
+  console.WriteLine();
+  PressAnyKey(console, 'Y');
+}
+
+// Reads the file's points; the set changes only when they were read.
+void LoadFile(Console& console, DataSet& set, std::string_view bytes) {
+  const DataFileReading reading = ReadDataFile(bytes);
+  switch (reading.outcome) {
+    case DataFileOutcome::kBadFirstLine:
+      ReportBadFirstLine(console);
+      return;
+    case DataFileOutcome::kMalformedNumber:
+      ReportMalformedNumber(console, reading);
+      return;
+    case DataFileOutcome::kMoreThanMaxPoints:
+      set = reading.data;
+      ReportMaxPointsReached(console);
+      return;
+    case DataFileOutcome::kComplete:
+      set = reading.data;
+      return;
+  }
+}
+
+void EnterFromFile(Console& console, DataSet& set) {
+  for (;;) {
+    console.Write(kLineEnd);
+    console.WriteLine("WHAT IS THE NAME OF THE FILE CONTAINING THE DATA?  (This name may contain");
+    console.Write("a path designation as well as the name of the file itself.) ");
+    const std::string name = ReadFileName(console);
+    if (DirectoryEntryExists(name)) {
+      const FileContents file = ReadWholeFile(name);
+      if (file.ok()) {
+        LoadFile(console, set, file.bytes);
+        return;
+      }
+      console.Write(kLineEnd);
+      console.WriteLine("The file " + name + " could not be opened: " + file.failure + ".");
+    } else {
+      console.Write(kLineEnd);
+      console.WriteLine("The search for file " + name + " was not successful.");
+    }
+    WriteLeaveChoice(console, "    1: Re-enter the file name or");
+    if (AskOneOrTwo(console) != '1') return;
+  }
+}
+
+// The count typed for keyboard entry; false when the user left. The count is read straight
+// into the set; one outside 0..kMaxPoints is refused and never left there.
+bool AskPointCount(Console& console, DataSet& set) {
+  const std::int16_t previousCount = set.count;
+  for (;;) {
+    if (!AskInteger(console, "ENTER THE NUMBER OF DATA POINTS: ", set.count, 1)) return false;
+    if (set.count >= 0 && set.count <= kMaxPoints) return true;
+    const std::string typed = FormatInteger(set.count);
+    const bool tooMany = set.count > kMaxPoints;
+    set.count = previousCount;
+    console.Write(kLineEnd);
+    if (tooMany) {
+      console.WriteLine("The Maximum number of data points the program can handle is " +
+                        MaxPointsText() + ".");
+      console.WriteLine("The number you have entered, " + typed +
+                        ", exceeds this number. Do you want to");
+    } else {
+      console.WriteLine("The number you have entered, " + typed +
+                        ", is less than zero.  Do you want to");
+    }
+    console.WriteLine("    1: Enter a new number of data points or");
+    console.WriteLine("    2: Leave the data entry module and go to the main menu?");
+    if (AskOneOrTwo(console) != '1') return false;
+  }
+}
+
+void EnterFromKeyboard(Console& console, DataSet& set) {
+  console.Write(kLineEnd);
+  if (!AskPointCount(console, set)) return;
+  console.Write(kLineEnd);
+  const auto weighting =
+      AskTwoWay(console, "DO YOU WANT TO INCLUDE WEIGHTING FACTORS WITH YOUR DATA (Y/N)? ", 'Y',
+                'N', kLineEnd);
+  if (!weighting) return;
+  set.weighted = *weighting == 'Y' ? 'W' : 'N';
+  for (std::size_t i = 1; i <= static_cast<std::size_t>(set.count); ++i) {
+    if (set.weighted != 'W') set.weight[i] = 1;
+    const std::string prompt = "Pt" + FormatInteger(static_cast<int>(i), 3) + "   X = ? ";
+    if (!AskReal(console, prompt, set.x[i], 1)) return;
+    if (!AskRealBeside(console, 30, "   Y = ? ", set.y[i])) return;
+    if (set.weighted == 'W' && !AskRealBeside(console, 55, "   Wt = ? ", set.weight[i])) return;
+  }
+}
+
+}  // namespace
+
+void EnterDataSet(Session& session) {
+  Console& console = session.console;
+  console.ClearScreen();
+  const auto source =
+      AskTwoWay(console,
+                "DO YOU WANT TO ENTER THE DATA FROM THE KEYBOARD (K) OR FROM A DISK "
+                "FILE (F)?\r\nENTER K OR F TO INDICATE YOUR CHOICE: ",
+                'K', 'F');
+  if (source == 'K') EnterFromKeyboard(console, session.data);
+  if (source == 'F') EnterFromFile(console, session.data);
+}
+
+}  // namespace korval

@@ -1,0 +1,133 @@
+#include "dialogue/fit_dialogue.h"
+
+#include <optional>
+#include <string>
+
+#include "fit/fit_checks.h"
+#include "fit/fit_run.h"
+#include "fit/forms.h"
+#include "dialogue/graph_dialogue.h"
+#include "platform/graphics_device.h"
+#include "plot/plot_kernel.h"
+#include "report/fit_report.h"
+#include "ui/prompts.h"
+
+namespace korval {
+namespace {
+
+constexpr std::string_view kGraphOffer =
+    "WOULD YOU LIKE TO GRAPH THE RESULTS of the PRESENT FIT (Y/N)?\r\n\r\n"
+    "This requires that you have at least THREE POINTS in your data set.\r\n\r\n"
+    "The graph will REMAIN DISPLAYED until a key is pressed.\r\n\r\n"
+    "Enter Y or N to indicate your choice: ";
+
+// The form menu until a letter A to J is given; nullopt on Escape. The menu fills the 25 rows
+// with the prompt on the last one.
+std::optional<char> AskForm(Console& console) {
+  for (;;) {
+    console.ClearScreen();
+    console.WriteLine(
+        "    HERE ARE THE CHOICES OF FUNCTIONAL FORMS THAT CAN BE USED TO FIT THE DATA");
+    console.WriteLine();
+    console.WriteLine();
+    for (char form = 'A'; form <= 'J'; ++form) {
+      console.WriteLine(std::string(10, ' ') + std::string(FormMenuLine(form)));
+      console.WriteLine();
+    }
+    console.WriteLine();
+    console.Write("       ENTER A LETTER IN THE RANGE A THROUGH J TO INDICATE YOUR CHOICE. ");
+    int key = console.ReadKey();
+    if (key == kEscapeKey) return std::nullopt;
+    EchoKey(console, key);
+    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+    if (key >= 'A' && key <= 'J') return static_cast<char>(key);
+    console.Write(kLineEnd);
+    console.WriteLine("YOU DID NOT ENTER A LETTER BETWEEN A AND J.  THESE ARE THE ONLY VALID");
+    console.Write("RESPONSES.  PLEASE TRY AGAIN.  ");
+    PressAnyKey(console, 'Y');
+  }
+}
+
+// The degree of the polynomial, as its number of coefficients (degree + 1, at most `count`);
+// nullopt on Escape.
+std::optional<int> AskPolynomialCoefficients(Console& console, int count) {
+  console.ClearScreen();
+  for (;;) {
+    console.WriteLine(
+        "WHAT IS THE MAXIMUM POWER OF X THAT YOU WANT IN THE POLYNOMIAL USED TO FIT THE");
+    console.WriteLine(
+        "DATA?  THIS MAXIMUM POWER MUST BE IN THE RANGE 1 TO 5 AND BE AT LEAST ONE LESS");
+    console.Write("THAN THE NUMBER OF DATA POINTS.  ");
+    const int key = console.ReadKey();
+    if (key == kEscapeKey) return std::nullopt;
+    EchoKey(console, key);
+    console.Write(kLineEnd);
+    if (key >= '1' && key <= '5') {
+      const int parameterCount = key - '0' + 1;
+      if (parameterCount <= count) return parameterCount;
+      for (const std::string_view line : kDegreeTooLargeMessage) console.WriteLine(line);
+    } else {
+      console.WriteLine(
+          "YOUR CHOICE OF THE MAXIMUM POWER OF X IN THE FITTING POLYNOMIAL WAS NOT IN");
+      console.WriteLine("THE REQUIRED RANGE OF 1 TO 5.  PLEASE TRY AGAIN.");
+    }
+    console.WriteLine();
+  }
+}
+
+// A fit that cannot be carried out or reported: its message and a key wait.
+void ShowRefusal(Console& console, const FitRefusal& refusal) {
+  console.Write(kLineEnd);
+  for (const std::string& line : refusal.lines) console.WriteLine(line);
+  PressAnyKey(console, 'Y');
+}
+
+// Y at the graph offer: the graph dialogue, drawing on a screen of the adapter found now.
+void GraphFit(Session& session, const FitResult& result) {
+  FramebufferDevice device(DetectAdapter(session.adapterSetting));
+  PlotKernel kernel(session.console, device);
+  ShowFitGraph(session, kernel, session.data.x, result, session.data.count);
+}
+
+// The graph offer, made only when start-up found an adapter that can draw.
+void OfferGraph(Session& session, const FitResult& result) {
+  if (!IsGraphDriver(session.detectedAdapter.driver)) return;
+  if (AskTwoWay(session.console, kGraphOffer, 'Y', 'N') == 'Y') GraphFit(session, result);
+}
+
+}  // namespace
+
+void RunFitDialogue(Session& session) {
+  Console& console = session.console;
+  const DataSet& data = session.data;
+  const auto form = AskForm(console);
+  if (!form) return;
+  int parameterCount = 0;
+  if (*form == 'B') {
+    const auto chosen = AskPolynomialCoefficients(console, data.count);
+    if (!chosen) return;
+    parameterCount = *chosen;
+  }
+  if (const auto refusal = CheckFitData(data, *form)) {
+    ShowRefusal(console, *refusal);
+    return;
+  }
+
+  FitResult result;
+  FitWorkspace workspace;
+  if (!RunFit(console, data, *form, parameterCount, result, workspace)) {
+    // The solver has written why; nothing of the fit can be reported.
+    PressAnyKey(console, 'Y');
+    return;
+  }
+  if (const auto refusal = CheckFitResult(result, data.count)) {
+    ShowRefusal(console, *refusal);
+    return;
+  }
+
+  ShowFitReport(console, session.printer, data.x, data.count, result);
+  console.ClearScreen();
+  OfferGraph(session, result);
+}
+
+}  // namespace korval

@@ -1,0 +1,144 @@
+#include "dialogue/graph_dialogue.h"
+
+#include <string>
+
+#include "fit/forms.h"
+#include "graph/fit_graph.h"
+#include "graph/graph_png.h"
+#include "platform/png_writer.h"
+#include "ui/number_format.h"
+#include "ui/prompts.h"
+
+namespace korval {
+namespace {
+
+constexpr std::string_view kYesNoPrompt = "Enter Y or N to indicate your choice. ";
+
+constexpr std::string_view kResolutionQuestion =
+    "Do you want to use CGA resolution, if your video card supports it?  This\r\n"
+    "will allow printing of the graphs using Shift-Print Screen, provided that\r\n"
+    "GRAPHICS.COM has been run previously, and may improve the readability\r\n"
+    "of the header and the axes scales.\r\n"
+    "\r\n";
+
+constexpr std::string_view kTitleQuestion =
+    "DO YOU WANT TO ENTER A TITLE FOR THE GRAPH (Y/N)?  If you do not enter a title,\r\n"
+    "a standard title based on the form of the fitting function will be used.\r\n"
+    "Enter Y or N to indicate your choice. ";
+
+constexpr std::size_t kMaxTitleLength = 80;
+
+// The message of a data set with more points than a graph can hold, and the key wait.
+void RefuseTooManyPoints(Console& console, int count) {
+  console.WriteLine();
+  console.WriteLine("The maximum number of data points in a data set that can be graphed is " +
+                    FormatInteger(kMaxGraphedPoints) + ".");
+  console.WriteLine("Your data set contains " + FormatInteger(count) +
+                    " points, which is too many.");
+  console.WriteLine("For this reason the graphing routine is being terminated and you will be");
+  console.WriteLine("Returned to the main menu.");
+  console.WriteLine();
+  PressAnyKey(console, 'Y');
+}
+
+// A graph the plotting kit could not draw: why, and the key wait.
+void RefuseGraph(Console& console, const std::string& why) {
+  console.Write(kLineEnd);
+  console.WriteLine(why);
+  console.WriteLine();
+  PressAnyKey(console, 'Y');
+}
+
+std::string VariableQuestion(char form, const std::string& title) {
+  const bool logarithm = form == 'J';
+  const std::string indent(logarithm ? 36 : 37, ' ');
+  std::string text = "FOR THE GRAPH OF THE EQUATION " + title + "\r\n";
+  text += "WHICH VARAIBLE DO YOU WANT PLOTTED ON THE HORIZONTAL AXIS?\r\n\r\n";
+  text += indent + (logarithm ? "A.  Ln(X)" : "A.  1/X") + "\r\n\r\n";
+  text += indent + "B.  X\r\n\r\n";
+  text += std::string(21, ' ') + "ENTER A OR B TO INDICATE YOUR CHOICE ";
+  return text;
+}
+
+// Writes the picture as the next numbered PNG of the session; the reason when it could not.
+std::string SaveGraphPng(Session& session, const Framebuffer& picture) {
+  if (session.graphPngPath.empty()) return {};
+  const std::string path = NumberedGraphPath(session.graphPngPath, ++session.graphsWritten);
+  try {
+    WritePng(picture, path);
+  } catch (const PngWriteError& error) {
+    return std::string("THE GRAPH COULD NOT BE SAVED: ") + error.what();
+  }
+  return {};
+}
+
+}  // namespace
+
+void ShowFitGraph(Session& session, PlotKernel& kernel, const DataSet::Values& x,
+                  const FitResult& result, int count) {
+  Console& console = session.console;
+  const char form = result.form;
+  if (count > kMaxGraphedPoints) {
+    RefuseTooManyPoints(console, count);
+    return;
+  }
+  if (const std::string refusal = RefuseGraphData(x, count); !refusal.empty()) {
+    RefuseGraph(console, refusal);
+    return;
+  }
+
+  GraphicsDevice& device = kernel.device();
+  RegisterGraphDrivers(device);
+  console.ClearScreen();
+  GraphicsAdapter& adapter = session.detectedAdapter;
+  device.DeviceDetect(adapter.driver, adapter.mode);
+  if (adapter.driver != kCgaDriver) {
+    console.Write(kResolutionQuestion);
+    const auto answer = AskTwoWay(console, kYesNoPrompt, 'Y', 'N');
+    if (!answer) return;
+    console.WriteLine();
+    if (*answer == 'Y') adapter = {kCgaDriver, kCgaHighMode};
+  }
+
+  for (;;) {
+    console.ClearScreen();
+    std::string title(GraphEquationText(form, result.parameterCount));
+    char choice = kPlainVariable;
+    if (HasTransformedVariable(form)) {
+      const auto answer = AskTwoWay(console, VariableQuestion(form, title), 'A', 'B');
+      if (!answer) return;
+      choice = *answer;
+      console.ClearScreen();
+    }
+    const FitGraphOutcome outcome = BuildFitGraph(x, result, count, choice);
+    if (!outcome.graph) {
+      RefuseGraph(console, outcome.refusal);
+      return;
+    }
+
+    const auto wantsTitle = AskTwoWay(console, kTitleQuestion, 'Y', 'N');
+    if (!wantsTitle) return;
+    if (*wantsTitle == 'Y') {
+      console.WriteLine("ENTER THE TITLE THAT YOU WANT PLACED ON THE GRAPH.");
+      title = console.ReadLine().substr(0, kMaxTitleLength);
+    }
+
+    DrawFitGraph(kernel, *outcome.graph, title, adapter.driver, adapter.mode,
+                 session.keepConsoleColors);
+    const std::string saveFailure = SaveGraphPng(session, device.Picture());
+    PressAnyKey(console, 'n');
+    kernel.CloseGraphics();
+    if (!saveFailure.empty()) RefuseGraph(console, saveFailure);
+
+    if (!HasTransformedVariable(form)) return;
+    console.ClearScreen();
+    console.WriteLine("IF YOU WOULD LIKE TO REPLOT THIS GRAPH WITH A DIFFERENT CHOICE OF VARIABLE");
+    console.Write("TO BE PLOTTED ON THE HORIZONTAL AXIS, RESPOND BY ENTERING Y ");
+    const int key = console.ReadKey();
+    if (key == kEscapeKey) return;
+    EchoKey(console, key);
+    if (key != 'Y' && key != 'y') return;
+  }
+}
+
+}  // namespace korval

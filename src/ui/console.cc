@@ -1,0 +1,82 @@
+#include "ui/console.h"
+
+namespace korval {
+namespace {
+
+constexpr std::size_t kLongestTypedLine = 255;
+
+// Bytes that start a character; continuation bytes of UTF-8 do not.
+bool StartsCharacter(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+
+}  // namespace
+
+void Console::Write(std::string_view text) {
+  if (redirect_ != nullptr) {
+    redirect_->Write(text);
+  } else {
+    WriteToScreen(text);
+  }
+}
+
+ConsoleSink* Console::RedirectOutput(ConsoleSink* sink) {
+  ConsoleSink* previous = redirect_;
+  redirect_ = sink;
+  return previous;
+}
+
+int Console::ReadKey() {
+  return redirect_ != nullptr ? redirect_->ReadKey() : ReadKeyboardKey();
+}
+
+int Console::ShowPictureUntilKey(const Framebuffer&) {
+  return ReadKeyboardKey();
+}
+
+void Console::MoveCursor(int column, int row) {
+  if (redirect_ != nullptr) {
+    redirect_->MoveCursor(column, row);
+  } else {
+    MoveScreenCursor(column, row);
+  }
+}
+
+std::string Console::ReadLine() {
+  std::string line;
+  int characters = 0;
+  for (;;) {
+    const int key = ReadKey();
+    if (key == kEnterKey) {
+      Write(kLineEnd);
+      return line;
+    }
+    if (key == kBackspaceKey || key == kDeleteKey) {
+      if (line.empty()) continue;
+      // Drop the last character (all its UTF-8 bytes) and blank its cell.
+      std::size_t cut = line.size() - 1;
+      while (cut > 0 && !StartsCharacter(line[cut])) --cut;
+      line.erase(cut);
+      --characters;
+      int column = CursorColumn() - 1;
+      int row = CursorRow();
+      if (column < 1) {
+        column = kScreenColumns;
+        row = row > 1 ? row - 1 : 1;
+      }
+      MoveCursor(column, row);
+      Write(" ");
+      MoveCursor(column, row);
+      continue;
+    }
+    if (key < 32 || key > 255 || characters >= static_cast<int>(kLongestTypedLine)) continue;
+    const std::string typed = key < 128 ? std::string(1, static_cast<char>(key))
+                                        : std::string{static_cast<char>(0xC0 | (key >> 6)),
+                                                      static_cast<char>(0x80 | (key & 0x3F))};
+    line += typed;
+    ++characters;
+    Write(typed);
+  }
+}
+
+}  // namespace korval

@@ -1,0 +1,181 @@
+#include "ui/prompts.h"
+
+#include <string>
+
+#include "platform/printer.h"
+#include "ui/number_format.h"
+#include "ui/number_parse.h"
+
+namespace korval {
+namespace {
+
+constexpr std::size_t kConsideredLineLength = 80;
+
+// The text from the start of a typed line that a number prompt considers.
+std::string ConsideredPart(std::string line) {
+  if (line.size() > kConsideredLineLength) line.resize(kConsideredLineLength);
+  return line;
+}
+
+// The character at a 1-based error position, a blank past the end of the text.
+char CharacterAt(const std::string& text, int position) {
+  const auto index = static_cast<std::size_t>(position - 1);
+  return index < text.size() ? text[index] : ' ';
+}
+
+// Steps 3 to 7 after a text that is not a number: the explanation and the 1/2 choice.
+EntryOutcome RecoverFromInvalidEntry(Console& console, const std::string& text, int position,
+                                     bool wholeNumber) {
+  console.Write(kLineEnd);
+  if (text.empty() || text.front() == ' ') {
+    console.WriteLine("You pressed ENTER without entering a number.  Do you want to");
+  } else {
+    const std::string found = std::string("\"") + CharacterAt(text, position) +
+                              "\" was detected at position " + FormatInteger(position);
+    if (wholeNumber) {
+      console.WriteLine("The character " + found + " in the entered value.");
+      console.WriteLine("This character is not part of a valid integer.  Do you want to");
+    } else {
+      console.WriteLine("A " + found + " in the entered value.  This character is not");
+      console.WriteLine("valid in a decimal number, at least in this position.  Do you want to");
+    }
+  }
+  console.WriteLine("    1: Try entering the number again or");
+  console.WriteLine("    2: Exit the current module and return to the main menu?");
+  int key = 0;
+  do {
+    console.Write(kLineEnd);
+    console.Write("Enter your choice (1 or 2 ): ");
+    key = console.ReadKey();
+    EchoKey(console, key);
+  } while (!ValidateChoice(console, key, '1', '2'));
+  return key == '1' ? EntryOutcome::kRetry : EntryOutcome::kExitToMenu;
+}
+
+template <class Number, class Parse>
+EntryOutcome ReadEntry(Console& console, Number& target, Parse parse, bool wholeNumber) {
+  const std::string text = ConsideredPart(console.ReadLine());
+  const auto result = parse(text);
+  target = result.value;
+  if (result.valid()) return EntryOutcome::kAccepted;
+  return RecoverFromInvalidEntry(console, text, result.errorPosition, wholeNumber);
+}
+
+template <class Read>
+bool RepeatUntilAccepted(Console& console, int lineEndsOnRetry, Read read) {
+  for (;;) {
+    switch (read()) {
+      case EntryOutcome::kAccepted:
+        return true;
+      case EntryOutcome::kExitToMenu:
+        return false;
+      case EntryOutcome::kRetry:
+        for (int i = 0; i < lineEndsOnRetry; ++i) console.Write(kLineEnd);
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void PressAnyKey(Console& console, char showPrompt) {
+  if (showPrompt == 'Y' || showPrompt == 'y') console.Write("Press any key to continue...");
+  console.ReadKey();
+}
+
+bool ValidateChoice(Console& console, int& answer, char first, char second) {
+  if (answer >= 'a' && answer <= 'z') answer -= 'a' - 'A';
+  if (answer == first || answer == second) return true;
+  console.Write(kLineEnd);
+  console.WriteLine(std::string("YOU DID NOT ENTER EITHER ") + first + " or " + second +
+                    ".  These are the only two valid");
+  console.WriteLine("responses.  PLEASE TRY AGAIN.");
+  console.WriteLine();
+  return false;
+}
+
+void EndPage(Console& console, Printer& printer, OutputDevice device) {
+  if (device == OutputDevice::kScreen) {
+    PressAnyKey(console, 'Y');
+  } else {
+    printer.EndPage();
+  }
+}
+
+void ReportPrinterRefused(Console& console) {
+  console.Write(kLineEnd);
+  console.WriteLine("Printing stopped because of Write Device Error, probably printer not");
+  console.WriteLine("turned on.");
+  PressAnyKey(console, 'Y');
+}
+
+EntryOutcome ReadRealEntry(Console& console, double& target) {
+  return ReadEntry(console, target, ParseReal, false);
+}
+
+EntryOutcome ReadIntegerEntry(Console& console, std::int16_t& target) {
+  return ReadEntry(console, target, ParseWholeNumber, true);
+}
+
+void GotoTextPosition(Console& console, int column, int row) {
+  if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return;
+  console.MoveCursor(column, row);
+}
+
+void EchoKey(Console& console, int key) {
+  if (key >= 32 && key < 127) {
+    console.Write(std::string(1, static_cast<char>(key)));
+  } else if (key >= 128 && key <= 255) {
+    console.Write(
+        std::string{static_cast<char>(0xC0 | (key >> 6)), static_cast<char>(0x80 | (key & 0x3F))});
+  }
+  console.Write(kLineEnd);
+}
+
+std::optional<char> AskTwoWay(Console& console, std::string_view prompt, char first, char second,
+                              std::string_view afterEcho) {
+  for (;;) {
+    console.Write(prompt);
+    int key = console.ReadKey();
+    if (key == kEscapeKey) return std::nullopt;
+    EchoKey(console, key);
+    console.Write(afterEcho);
+    if (ValidateChoice(console, key, first, second)) return static_cast<char>(key);
+  }
+}
+
+std::optional<char> AskOneOrTwo(Console& console) {
+  for (;;) {
+    console.Write(kLineEnd);
+    console.Write("Enter your choice (1 or 2): ");
+    int key = console.ReadKey();
+    if (key == kEscapeKey) return std::nullopt;
+    EchoKey(console, key);
+    if (ValidateChoice(console, key, '1', '2')) return static_cast<char>(key);
+  }
+}
+
+bool AskReal(Console& console, std::string_view prompt, double& target, int lineEndsOnRetry) {
+  return RepeatUntilAccepted(console, lineEndsOnRetry, [&] {
+    console.Write(prompt);
+    return ReadRealEntry(console, target);
+  });
+}
+
+bool AskInteger(Console& console, std::string_view prompt, std::int16_t& target,
+                int lineEndsOnRetry) {
+  return RepeatUntilAccepted(console, lineEndsOnRetry, [&] {
+    console.Write(prompt);
+    return ReadIntegerEntry(console, target);
+  });
+}
+
+bool AskRealBeside(Console& console, int column, std::string_view prompt, double& target) {
+  return RepeatUntilAccepted(console, 2, [&] {
+    GotoTextPosition(console, column, console.CursorRow() - 1);
+    console.Write(prompt);
+    return ReadRealEntry(console, target);
+  });
+}
+
+}  // namespace korval

@@ -1,0 +1,32 @@
+#include "support/screen_console.h"
+
+namespace korval {
+
+void ScreenConsole::PressKeys(std::string_view keys) {
+  for (char k : keys) keys_.push_back(static_cast<unsigned char>(k));
+}
+
+void ScreenConsole::Type(std::string_view line) {
+  PressKeys(line);
+  keys_.push_back(kEnterKey);
+}
+
+std::string ScreenConsole::TakeTranscript() {
+  std::string out;
+  out.swap(transcript_);
+  return out;
+}
+
+int ScreenConsole::ReadKeyboardKey() {
+  if (keys_.empty()) throw ScriptExhausted();
+  const int key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void ScreenConsole::WriteToScreen(std::string_view text) {
+  transcript_ += text;
+  screen_.Write(text);
+}
+
+}  // namespace korval

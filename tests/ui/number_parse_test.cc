@@ -1,0 +1,83 @@
+#include "ui/number_parse.h"
+
+#include <gtest/gtest.h>
+
+namespace korval {
+namespace {
+
+TEST(NumberParse, RealGrammar) {
+  const struct {
+    const char* text;
+    double value;
+    int errorPosition;
+  } cases[] = {
+      {"12", 12, 0},
+      {" 12", 12, 0},
+      {"12 ", 0, 3},
+      {"1,5", 0, 2},
+      {".", 0, 0},
+      {"-.5", -0.5, 0},
+      {"+3.", 3, 0},
+      {"760.", 760, 0},
+      {".11019", 0.11019, 0},
+      {"1e3", 1000, 0},
+      {"2.5E-3", 0.0025, 0},
+      {"1E400", 0, 6},
+      {"1E-400", 0, 0},  // too small is not an error
+      {"0E4998", 0, 0},
+      {"1E4999", 0, 7},
+      {"1.5x", 0, 4},
+      {"", 0, 1},
+      {"   ", 0, 4},
+      {"-", 0, 2},
+      {"5E", 0, 3},
+      {"5E+", 0, 4},
+      {"5Ex", 0, 3},
+      {"E5", 0, 1},
+      {"x", 0, 1},
+      {"1.7976931348623157E308", 1.7976931348623157e308, 0},
+      {"1.8E308", 0, 8},
+  };
+  for (const auto& c : cases) {
+    const auto result = ParseReal(c.text);
+    EXPECT_EQ(result.errorPosition, c.errorPosition) << '"' << c.text << '"';
+    EXPECT_EQ(result.value, c.value) << '"' << c.text << '"';
+  }
+}
+
+TEST(NumberParse, WholeNumberGrammar) {
+  const struct {
+    const char* text;
+    int value;
+    int errorPosition;
+  } cases[] = {
+      {"200", 200, 0},
+      {" -1", -1, 0},
+      {"3.0", 0, 2},
+      {"$C8", 200, 0},
+      {"$c8", 200, 0},
+      {"-$10", -16, 0},
+      {"65736", 200, 0},  // 200 + 65536: the low 16
+                          // bits
+      {"32768", -32768, 0},
+      {"2147483647", -1, 0},
+      {"2147483648", 0, 10},
+      {"-2147483648", 0, 11},
+      {"$FFFFFFFF", -1, 0},
+      {"$100000000", 0, 10},
+      {"$", 0, 2},
+      {"$G", 0, 2},
+      {"", 0, 1},
+      {"+", 0, 2},
+      {"12 ", 0, 3},
+      {"x", 0, 1},
+  };
+  for (const auto& c : cases) {
+    const auto result = ParseWholeNumber(c.text);
+    EXPECT_EQ(result.errorPosition, c.errorPosition) << '"' << c.text << '"';
+    EXPECT_EQ(result.value, c.value) << '"' << c.text << '"';
+  }
+}
+
+}  // namespace
+}  // namespace korval

@@ -1,0 +1,180 @@
+#include "ui/prompts.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/printer.h"
+#include "support/screen_console.h"
+
+namespace korval {
+namespace {
+
+TEST(Prompts, InvalidRealExplainsThePositionAndOffersTheChoice) {
+  const struct {
+    const char* typed;
+    const char* firstLine;
+    const char* secondLine;
+  } cases[] = {
+      {"", "You pressed ENTER without entering a number.  Do you want to",
+       "    1: Try entering the number again or"},
+      {" x", "You pressed ENTER without entering a number.  Do you want to",
+       "    1: Try entering the number again or"},
+      {"1,5", "A \",\" was detected at position 2 in the entered value.  This character is not",
+       "valid in a decimal number, at least in this position.  Do you want to"},
+      {"1E400", "A \" \" was detected at position 6 in the entered value.  This character is not",
+       "valid in a decimal number, at least in this position.  Do you want to"},
+  };
+  for (const auto& c : cases) {
+    ScreenConsole console;
+    console.Type(c.typed);
+    console.PressKeys("2");
+    double target = 7;
+    console.Write("X = ? ");
+    EXPECT_EQ(ReadRealEntry(console, target), EntryOutcome::kExitToMenu) << c.typed;
+    EXPECT_EQ(target, 0) << c.typed;
+    const TextScreen& s = console.screen();
+    std::string typedRow = std::string("X = ? ") + c.typed;
+    typedRow.erase(typedRow.find_last_not_of(' ') + 1);
+    EXPECT_EQ(s.TrimmedRow(1), typedRow) << c.typed;
+    EXPECT_EQ(s.TrimmedRow(2), "");
+    EXPECT_EQ(s.TrimmedRow(3), c.firstLine);
+    EXPECT_EQ(s.TrimmedRow(4), c.secondLine);
+  }
+}
+
+TEST(Prompts, ChoiceAfterInvalidNumberRepeatsUntilOneOrTwo) {
+  ScreenConsole console;
+  console.Type("3.0");
+  console.PressKeys(
+      "3\x1b"
+      "a1");
+  std::int16_t target = 5;
+  EXPECT_EQ(ReadIntegerEntry(console, target), EntryOutcome::kRetry);
+  EXPECT_EQ(target, 0);
+  const std::string expected =
+      "3.0\n"
+      "\n"
+      "The character \".\" was detected at position 2 in the entered value.\n"
+      "This character is not part of a valid integer.  Do you want to\n"
+      "    1: Try entering the number again or\n"
+      "    2: Exit the current module and return to the main menu?\n"
+      "\n"
+      "Enter your choice (1 or 2 ): 3\n"
+      "\n"
+      "YOU DID NOT ENTER EITHER 1 or 2.  These are the only two valid\n"
+      "responses.  PLEASE TRY AGAIN.\n"
+      "\n"
+      "\n"
+      "Enter your choice (1 or 2 ): \n"  // Escape is no answer here; it echoes as nothing
+      "\n"
+      "YOU DID NOT ENTER EITHER 1 or 2.  These are the only two valid\n"
+      "responses.  PLEASE TRY AGAIN.\n"
+      "\n"
+      "\n"
+      "Enter your choice (1 or 2 ): a\n"
+      "\n"
+      "YOU DID NOT ENTER EITHER 1 or 2.  These are the only two valid\n"
+      "responses.  PLEASE TRY AGAIN.\n"
+      "\n"
+      "\n"
+      "Enter your choice (1 or 2 ): 1\n";
+  std::string transcript = console.TakeTranscript();
+  std::erase(transcript, '\r');
+  EXPECT_EQ(transcript, expected);
+}
+
+TEST(Prompts, WholeNumbersKeepTheirLowSixteenBits) {
+  ScreenConsole console;
+  console.Type("65736");
+  std::int16_t target = 0;
+  EXPECT_EQ(ReadIntegerEntry(console, target), EntryOutcome::kAccepted);
+  EXPECT_EQ(target, 200);
+}
+
+TEST(Prompts, ValidateChoiceCapitalisesAndReportsWrongAnswers) {
+  ScreenConsole console;
+  int answer = 'k';
+  EXPECT_TRUE(ValidateChoice(console, answer, 'K', 'F'));
+  EXPECT_EQ(answer, 'K');
+  EXPECT_EQ(console.TakeTranscript(), "");
+  answer = 'x';
+  EXPECT_FALSE(ValidateChoice(console, answer, 'Y', 'N'));
+  EXPECT_EQ(console.TakeTranscript(),
+            "\r\nYOU DID NOT ENTER EITHER Y or N.  These are the only two valid\r\n"
+            "responses.  PLEASE TRY AGAIN.\r\n\r\n");
+}
+
+TEST(Prompts, PressAnyKeyWithoutPromptWritesNothing) {
+  ScreenConsole console;
+  console.PressKeys("xy");
+  PressAnyKey(console, 'n');
+  EXPECT_EQ(console.TakeTranscript(), "");
+  PressAnyKey(console, 'Y');
+  EXPECT_EQ(console.TakeTranscript(), "Press any key to continue...");
+  EXPECT_EQ(console.PendingKeys(), 0u);
+}
+
+TEST(Prompts, GotoTextPositionIgnoresPositionsOffTheScreen) {
+  ScreenConsole console;
+  GotoTextPosition(console, 10, 10);
+  GotoTextPosition(console, 0, 5);
+  GotoTextPosition(console, 81, 1);
+  GotoTextPosition(console, 5, 26);
+  EXPECT_EQ(console.CursorColumn(), 10);
+  EXPECT_EQ(console.CursorRow(), 10);
+  GotoTextPosition(console, 80, 25);
+  EXPECT_EQ(console.CursorColumn(), 80);
+  EXPECT_EQ(console.CursorRow(), 25);
+}
+
+TEST(Prompts, EndPageOnThePrinterIsFormFeedAndLineEnd) {
+  const auto path = std::filesystem::temp_directory_path() / "korval-endpage-test.prn";
+  std::filesystem::remove(path);
+  ScreenConsole console;
+  Printer printer(path.string());
+  printer.Write("line");
+  EndPage(console, printer, OutputDevice::kPrinter);
+  printer.FinishJob();
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_EQ(bytes.str(), "line\f\r\n");
+  EXPECT_EQ(console.TakeTranscript(), "");
+  std::filesystem::remove(path);
+}
+
+TEST(Prompts, RealBesideThePreviousValueGoesToTheRowAbove) {
+  ScreenConsole console;
+  console.Type("1.5");
+  console.Type("oops");
+  console.PressKeys("1");
+  console.Type("2");
+  double x = 0;
+  double y = 0;
+  ASSERT_TRUE(AskReal(console, "Pt  1   X = ? ", x, 1));
+  ASSERT_TRUE(AskRealBeside(console, 30, "   Y = ? ", y));
+  EXPECT_EQ(x, 1.5);
+  EXPECT_EQ(y, 2);
+  const TextScreen& s = console.screen();
+  EXPECT_EQ(s.TrimmedRow(1), "Pt  1   X = ? 1.5" + std::string(12, ' ') + "   Y = ? oops");
+  // The choice "1" stands on row 8; its line end and two more, and the prompt goes to column 30
+  // of the row above the cursor, below an empty row.
+  EXPECT_EQ(s.TrimmedRow(8), "Enter your choice (1 or 2 ): 1");
+  EXPECT_EQ(s.TrimmedRow(9), "");
+  EXPECT_EQ(s.TrimmedRow(10), std::string(29, ' ') + "   Y = ? 2") << s.Text();
+}
+
+TEST(Prompts, TypedLineEditingAndWrapping) {
+  ScreenConsole console;
+  console.PressKeys("12x\b3\r");
+  EXPECT_EQ(console.ReadLine(), "123");
+  EXPECT_EQ(console.screen().TrimmedRow(1), "123");
+  EXPECT_EQ(console.CursorRow(), 2);
+  EXPECT_EQ(console.CursorColumn(), 1);
+}
+
+}  // namespace
+}  // namespace korval
