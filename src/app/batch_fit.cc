@@ -5,16 +5,16 @@
 
 #include "app/batch_options.h"
 #include "dataset/data_file.h"
-#include "fit/fit_checks.h"
 #include "dialogue/fit_dialogue.h"
+#include "fit/fit_checks.h"
 #include "fit/fit_run.h"
 #include "fit/forms.h"
 #include "graph/graph_png.h"
+#include "platform/unattended_console.h"
 #include "report/fit_json.h"
 #include "report/fit_report.h"
 #include "report/text_buffer.h"
 #include "ui/number_format.h"
-#include "platform/unattended_console.h"
 
 namespace korval {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-#include "ui/prompts.h"
+#include "ui/number_format.h"
 
 namespace korval {
 

@@ -3,10 +3,10 @@
 #include <exception>
 #include <string>
 
+#include "app/startup.h"
 #include "platform/environment.h"
 #include "platform/process_console.h"
 #include "ui/failures.h"
-#include "app/startup.h"
 
 namespace korval {
 int RunKorval(int argc, char** argv) {

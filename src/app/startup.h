@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "dialogue/session.h"
 #include "ui/console.h"
 #include "ui/failures.h"
-#include "dialogue/session.h"
 
 namespace korval {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "dialogue/data_actions.h"
 #include "dataset/data_file.h"
+#include "dialogue/data_actions.h"
 #include "dialogue/file_name.h"
 #include "platform/data_files.h"
 #include "ui/number_format.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialogue/data_actions.h"
+#include "dialogue/output_device.h"
 #include "platform/printer.h"
 #include "ui/number_format.h"
 #include "ui/prompts.h"
@@ -12,15 +13,8 @@
 namespace korval {
 namespace {
 
-constexpr int kNumberWidth = 13;
-
 constexpr std::string_view kAtTheCursor =
     "AT THE CURSOR.  (OTHERWISE, PRESS THE ENTER KEY WITHOUT PRESSING Y FIRST.) ";
-
-std::string FormatValue(double value, NumberNotation notation) {
-  return notation == NumberNotation::kDecimal ? FormatFixed(value, kNumberWidth, 5)
-                                              : FormatScientific(value, kNumberWidth);
-}
 
 // One pass of the listing: pages of at most 22 (screen) or 58 (printer) rows, each with the
 // column header and ended by EndPage. An empty set gives one page with only the header.
@@ -42,9 +36,9 @@ void WritePages(Session& session, OutputDevice device, NumberNotation notation) 
     for (int i = first; i < first + rows; ++i) {
       const auto p = static_cast<std::size_t>(i);
       std::string row = std::string(10, ' ') + FormatInteger(i, 4);
-      row += "     " + FormatValue(set.x[p], notation);
-      row += "     " + FormatValue(set.y[p], notation);
-      if (weighted) row += "     " + FormatValue(set.weight[p], notation);
+      row += "     " + FormatColumnValue(set.x[p], notation);
+      row += "     " + FormatColumnValue(set.y[p], notation);
+      if (weighted) row += "     " + FormatColumnValue(set.weight[p], notation);
       out.WriteLine(row);
     }
     EndPage(session.console, session.printer, device);

@@ -3,10 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "dialogue/graph_dialogue.h"
+#include "dialogue/report_dialogue.h"
 #include "fit/fit_checks.h"
 #include "fit/fit_run.h"
 #include "fit/forms.h"
-#include "dialogue/graph_dialogue.h"
 #include "platform/graphics_device.h"
 #include "plot/plot_kernel.h"
 #include "report/fit_report.h"

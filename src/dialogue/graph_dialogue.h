@@ -1,9 +1,9 @@
 #pragma once
 
 #include "dataset/data_set.h"
+#include "dialogue/session.h"
 #include "fit/fit_result.h"
 #include "plot/plot_kernel.h"
-#include "dialogue/session.h"
 
 namespace korval {
 

@@ -6,8 +6,8 @@
 
 #include "dataset/data_set.h"
 #include "fit/fit_result.h"
-#include "plot/polygon.h"
 #include "plot/plot_kernel.h"
+#include "plot/polygon.h"
 
 namespace korval {
 

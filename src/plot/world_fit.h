@@ -1,7 +1,7 @@
 #pragma once
 
-#include "plot/polygon.h"
 #include "plot/plot_kernel.h"
+#include "plot/polygon.h"
 
 namespace korval {
 

@@ -125,4 +125,10 @@ std::string FormatFixed(double value, int width, int decimals) {
   return PadLeft(out, width);
 }
 
+std::string FormatColumnValue(double value, NumberNotation notation, int decimals) {
+  constexpr int kColumnWidth = 13;
+  return notation == NumberNotation::kDecimal ? FormatFixed(value, kColumnWidth, decimals)
+                                              : FormatScientific(value, kColumnWidth);
+}
+
 }  // namespace korval

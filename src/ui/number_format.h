@@ -20,4 +20,11 @@ std::string FormatFixed(double value, int width, int decimals);
 // digits; rounded half away from zero. The text is width characters for width >= 10.
 std::string FormatScientific(double value, int width);
 
+// The two notations a person chooses for listings and reports.
+enum class NumberNotation : char { kDecimal = 'D', kScientific = 'S' };
+
+// A value in the 13-character columns of listings and reports: fixed point with `decimals`
+// places, or scientific.
+std::string FormatColumnValue(double value, NumberNotation notation, int decimals = 5);
+
 }  // namespace korval

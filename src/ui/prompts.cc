@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/printer.h"
 #include "ui/number_format.h"
 #include "ui/number_parse.h"
 
@@ -92,21 +91,6 @@ bool ValidateChoice(Console& console, int& answer, char first, char second) {
   console.WriteLine("responses.  PLEASE TRY AGAIN.");
   console.WriteLine();
   return false;
-}
-
-void EndPage(Console& console, Printer& printer, OutputDevice device) {
-  if (device == OutputDevice::kScreen) {
-    PressAnyKey(console, 'Y');
-  } else {
-    printer.EndPage();
-  }
-}
-
-void ReportPrinterRefused(Console& console) {
-  console.Write(kLineEnd);
-  console.WriteLine("Printing stopped because of Write Device Error, probably printer not");
-  console.WriteLine("turned on.");
-  PressAnyKey(console, 'Y');
 }
 
 EntryOutcome ReadRealEntry(Console& console, double& target) {

@@ -8,17 +8,8 @@
 
 namespace korval {
 
-class Printer;
-
 // Outcome of a typed number.
 enum class EntryOutcome { kAccepted = 0, kRetry = 1, kExitToMenu = 2 };
-
-// Where a listing or report goes, and the notation of its numbers.
-enum class OutputDevice : char { kScreen = 'S', kPrinter = 'P' };
-enum class NumberNotation : char { kDecimal = 'D', kScientific = 'S' };
-
-inline constexpr int kScreenRowsPerPage = 22;
-inline constexpr int kPrinterRowsPerPage = 58;
 
 // "Press any key to continue..." when showPrompt is Y or y, then one key, discarded.
 void PressAnyKey(Console& console, char showPrompt = 'Y');
@@ -26,12 +17,6 @@ void PressAnyKey(Console& console, char showPrompt = 'Y');
 // Capitalises `answer` (a-z only) and tells whether it is `first` or `second`; otherwise writes
 // the fixed "YOU DID NOT ENTER EITHER ..." message and returns false.
 bool ValidateChoice(Console& console, int& answer, char first, char second);
-
-// Ends a page: the key wait on the screen, a form feed and line end on the printer.
-void EndPage(Console& console, Printer& printer, OutputDevice device);
-
-// After the printer refused a listing or report: the message and a key wait.
-void ReportPrinterRefused(Console& console);
 
 // Reads one typed line and converts it (the prompt is already written). An invalid text stores
 // 0, explains what was wrong and asks "1: Try entering the number again or 2: Exit ...".

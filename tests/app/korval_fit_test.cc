@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_folder.h"
 #include "dataset/data_file.h"
+#include "dialogue/report_dialogue.h"
 #include "fit/fit_run.h"
-#include "support/json_reader.h"
 #include "report/fit_report.h"
+#include "support/json_reader.h"
 #include "support/screen_console.h"
+#include "support/temp_folder.h"
 
 namespace korval {
 namespace {

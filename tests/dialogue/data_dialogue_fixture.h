@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "dataset/data_set.h"
+#include "dialogue/session.h"
 #include "platform/printer.h"
 #include "support/screen_console.h"
-#include "dialogue/session.h"
 #include "support/temp_folder.h"
 
 namespace korval {

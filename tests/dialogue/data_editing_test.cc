@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/data_dialogue_fixture.h"
 #include "dialogue/data_actions.h"
+#include "dialogue/data_dialogue_fixture.h"
 
 namespace korval {
 namespace {

@@ -2,8 +2,8 @@
 #include <filesystem>
 #include <string>
 
-#include "dialogue/data_dialogue_fixture.h"
 #include "dialogue/data_actions.h"
+#include "dialogue/data_dialogue_fixture.h"
 
 namespace korval {
 namespace {

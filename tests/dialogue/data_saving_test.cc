@@ -3,8 +3,8 @@
 #include <set>
 #include <string>
 
-#include "dialogue/data_dialogue_fixture.h"
 #include "dialogue/data_actions.h"
+#include "dialogue/data_dialogue_fixture.h"
 
 namespace korval {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/screen_console.h"
 #include "app/startup.h"
+#include "support/screen_console.h"
 
 namespace korval {
 namespace {

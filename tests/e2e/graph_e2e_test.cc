@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "support/temp_folder.h"
 #include "support/pty_session.h"
+#include "support/temp_folder.h"
 
 namespace korval {
 namespace {

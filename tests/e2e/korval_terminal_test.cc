@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/prompts.h"
-#include "support/screen_console.h"
 #include "app/startup.h"
 #include "support/pty_session.h"
+#include "support/screen_console.h"
+#include "ui/prompts.h"
 
 namespace korval {
 namespace {

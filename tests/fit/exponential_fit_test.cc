@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <tuple>
 
-#include "support/screen_console.h"
 #include "support/data_sets.h"
+#include "support/screen_console.h"
 
 namespace korval {
 namespace {

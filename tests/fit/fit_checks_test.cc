@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fit/fit_run.h"
-#include "support/screen_console.h"
 #include "support/data_sets.h"
+#include "support/screen_console.h"
 
 namespace korval {
 namespace {

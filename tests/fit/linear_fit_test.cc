@@ -7,9 +7,9 @@
 #include "fit/fit_run.h"
 #include "fit/fit_statistics.h"
 #include "fit/normal_equations.h"
-#include "ui/number_format.h"
-#include "support/screen_console.h"
 #include "support/data_sets.h"
+#include "support/screen_console.h"
+#include "ui/number_format.h"
 
 namespace korval {
 namespace {

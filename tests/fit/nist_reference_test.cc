@@ -11,9 +11,9 @@
 
 #include "fit/fit_run.h"
 #include "fit/fit_statistics.h"
+#include "support/screen_console.h"
 #include "ui/number_format.h"
 #include "ui/number_parse.h"
-#include "support/screen_console.h"
 
 namespace korval {
 namespace {

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_folder.h"
 #include "dataset/data_file.h"
 #include "fit/fit_run.h"
 #include "fit/forms.h"
 #include "graph/fit_graph.h"
 #include "graph/graph_fixture.h"
 #include "platform/png_writer.h"
+#include "support/temp_folder.h"
 
 namespace korval {
 namespace {

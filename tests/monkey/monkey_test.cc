@@ -27,14 +27,14 @@
 #include <thread>
 #include <vector>
 
+#include "app/startup.h"
 #include "dataset/data_file.h"
-#include "support/temp_folder.h"
+#include "dialogue/session.h"
 #include "platform/framebuffer.h"
 #include "platform/printer.h"
-#include "ui/failures.h"
 #include "support/screen_console.h"
-#include "dialogue/session.h"
-#include "app/startup.h"
+#include "support/temp_folder.h"
+#include "ui/failures.h"
 
 namespace korval {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "graph/graph_fixture.h"
 #include "plot/axes.h"
 #include "plot/world_fit.h"
-#include "graph/graph_fixture.h"
 #include "ui/failures.h"
 
 namespace korval {

@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_folder.h"
+#include "dialogue/report_dialogue.h"
 #include "fit/fit_run.h"
 #include "report/text_buffer.h"
 #include "support/screen_console.h"
+#include "support/temp_folder.h"
 
 namespace korval {
 namespace {

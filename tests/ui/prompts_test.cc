@@ -2,11 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "platform/printer.h"
 #include "support/screen_console.h"
 
 namespace korval {
@@ -128,22 +123,6 @@ TEST(Prompts, GotoTextPositionIgnoresPositionsOffTheScreen) {
   GotoTextPosition(console, 80, 25);
   EXPECT_EQ(console.CursorColumn(), 80);
   EXPECT_EQ(console.CursorRow(), 25);
-}
-
-TEST(Prompts, EndPageOnThePrinterIsFormFeedAndLineEnd) {
-  const auto path = std::filesystem::temp_directory_path() / "korval-endpage-test.prn";
-  std::filesystem::remove(path);
-  ScreenConsole console;
-  Printer printer(path.string());
-  printer.Write("line");
-  EndPage(console, printer, OutputDevice::kPrinter);
-  printer.FinishJob();
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  EXPECT_EQ(bytes.str(), "line\f\r\n");
-  EXPECT_EQ(console.TakeTranscript(), "");
-  std::filesystem::remove(path);
 }
 
 TEST(Prompts, RealBesideThePreviousValueGoesToTheRowAbove) {
