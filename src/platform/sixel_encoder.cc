@@ -16,10 +16,6 @@ int AppendOutput(char* data, int size, void* target) {
 
 }  // namespace
 
-bool SixelAvailable() {
-  return true;
-}
-
 std::optional<std::string> EncodeSixel(const IndexedPicture& picture) {
   if (picture.width <= 0 || picture.height <= 0 || picture.palette.empty()) return std::nullopt;
   std::string encoded;
@@ -50,10 +46,6 @@ std::optional<std::string> EncodeSixel(const IndexedPicture& picture) {
 }
 
 #else
-
-bool SixelAvailable() {
-  return false;
-}
 
 std::optional<std::string> EncodeSixel(const IndexedPicture&) {
   return std::nullopt;

@@ -7,9 +7,6 @@
 
 namespace korval {
 
-// Whether this build can write sixel images (libsixel was found).
-bool SixelAvailable();
-
 // The picture as one sixel image (DCS ... ST) with its own palette, pixel for pixel; nullopt
 // when the build has no sixel support or the encoder fails.
 std::optional<std::string> EncodeSixel(const IndexedPicture& picture);
