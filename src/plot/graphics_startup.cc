@@ -76,9 +76,8 @@ void PlotKernel::InitGraphic(int driver, int mode) {
   s.graphMode = static_cast<std::int16_t>(mode);
 
   if (!GraphicsHardwarePresent()) {
-    console_.ClearScreen();
-    GotoTextPosition(console_, 1, 2);
-    console_.WriteLine("Fatal Error: Graphics hardware not found or not supported.");
+    reporter_.Tell({KitReport::Kind::kNoHardware,
+                    {"Fatal Error: Graphics hardware not found or not supported."}});
     StopProgram();
   }
 
@@ -86,9 +85,8 @@ void PlotKernel::InitGraphic(int driver, int mode) {
 
   device_.DeviceOpen(s.graphDriver, s.graphMode, "");
   if (const int result = device_.DeviceResult(); result != kDeviceOk) {
-    console_.WriteLine("Graphics Error: " + device_.DeviceErrorText(result));
-    console_.Write("Press any key to Halt:");
-    console_.ReadKey();
+    reporter_.Tell(
+        {KitReport::Kind::kDeviceFailure, {"Graphics Error: " + device_.DeviceErrorText(result)}});
     StopProgram();
   }
 

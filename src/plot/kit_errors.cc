@@ -55,32 +55,25 @@ void PlotKernel::ReportKitError(int procedure, int code) {
   }
   PlotState& s = state_;
   s.lastKitError = static_cast<std::int16_t>(code);
+  // Before the first InitGraphic the error is only recorded.
+  if (!s.messagesOn && !s.kernelReady) return;
+  const bool ending = s.kernelReady;
   // Once a graph is open the report goes to the text screen, and the program ends after it.
-  if (s.kernelReady) CloseGraphics();
+  if (ending) CloseGraphics();
   const int column = s.consoleColumn;
   const int row = s.consoleRow;
-  if (s.messagesOn || s.kernelReady) {
-    console_.MoveCursor(1, 24);
-    console_.ClearToEndOfLine();
-    console_.WriteLine("Vexlor Error #" + std::to_string(code) + " in procedure #" +
-                       std::to_string(procedure));
-    if (s.messagesOn) {
-      console_.ClearToEndOfLine();
-      console_.Write("(" + s.errorTexts[static_cast<std::size_t>(code)] + " in " +
-                     s.procedureNames[static_cast<std::size_t>(procedure)] + ")");
-    }
+  const KitReport report{
+      ending ? KitReport::Kind::kErrorEnding : KitReport::Kind::kErrorGoingOn,
+      {"Vexlor Error #" + std::to_string(code) + " in procedure #" + std::to_string(procedure),
+       "(" + s.errorTexts[static_cast<std::size_t>(code)] + " in " +
+           s.procedureNames[static_cast<std::size_t>(procedure)] + ")"}};
+  const bool goOn = reporter_.Tell(report);
+  if (ending) StopProgram();
+  if (!goOn) {
+    CloseGraphics();
+    StopProgram();
   }
-  if (s.kernelReady) StopProgram();
-  if (!s.messagesOn) return;
-  console_.Write(".  Hit enter: ");
-  for (;;) {
-    const int key = console_.ReadKey();
-    if (key == kEnterKey) break;
-    if (key == kCtrlCKey) {
-      CloseGraphics();
-      StopProgram();
-    }
-  }
+  // The text cursor goes where the graphics console's cursor stood.
   GotoTextPosition(console_, column, row);
 }
 

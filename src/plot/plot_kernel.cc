@@ -5,8 +5,14 @@
 namespace korval {
 
 PlotKernel::PlotKernel(Console& console, GraphicsDevice& device, SupportFiles supportFiles)
+    : PlotKernel(console, device, consoleReporter_, std::move(supportFiles)) {}
+
+PlotKernel::PlotKernel(Console& console, GraphicsDevice& device, KitReporter& reporter,
+                       SupportFiles supportFiles)
     : console_(console),
       device_(device),
+      consoleReporter_(console),
+      reporter_(reporter),
       supportFiles_(std::move(supportFiles)),
       graphicsConsole_(*this) {}
 

@@ -4,6 +4,7 @@
 
 #include "platform/graphics_device.h"
 #include "platform/support_files.h"
+#include "plot/kit_reporter.h"
 #include "plot/plot_state.h"
 #include "ui/console.h"
 
@@ -28,14 +29,19 @@ inline constexpr int kErrTooFewPoints = 4;
 // symbols and circles, text in the 4 x 6 dot-matrix font, window frames with header bars, the
 // graphics console, graphics start-up and kit error reports. It owns its PlotState and draws
 // through a graphics device; console text goes through `console`, and while graphics is active
-// the console's output is redirected to the graphics console drawn over the picture.
+// the console's output is redirected to the graphics console drawn over the picture. What the
+// kit has to tell a person goes to its reporter.
 //
 // Coordinates are passed as int but hold 16-bit values, as the state record's fields do.
 // Ending the program (a fatal kit error, missing hardware) throws ProgramStop(0) after the
 // graphics screen has been closed.
 class PlotKernel {
  public:
+  // The kit's reports go to the console, with their waits.
   PlotKernel(Console& console, GraphicsDevice& device,
+             SupportFiles supportFiles = SupportFiles::Standard());
+  // The kit's reports go to `reporter`.
+  PlotKernel(Console& console, GraphicsDevice& device, KitReporter& reporter,
              SupportFiles supportFiles = SupportFiles::Standard());
   ~PlotKernel();
   PlotKernel(const PlotKernel&) = delete;
@@ -135,6 +141,8 @@ class PlotKernel {
 
   Console& console_;
   GraphicsDevice& device_;
+  ConsoleKitReporter consoleReporter_;
+  KitReporter& reporter_;
   SupportFiles supportFiles_;
   PlotState state_;
   GraphicsConsole graphicsConsole_;
