@@ -83,17 +83,15 @@ void ShowRefusal(Console& console, const FitRefusal& refusal) {
   PressAnyKey(console, 'Y');
 }
 
-// Y at the graph offer: the graph dialogue, drawing on a screen of the adapter found now.
-void GraphFit(Session& session, const FitResult& result) {
-  FramebufferDevice device(DetectAdapter(session.adapterSetting));
-  PlotKernel kernel(session.console, device);
-  ShowFitGraph(session, kernel, session.data.x, result, session.data.count);
-}
-
 // The graph offer, made only when start-up found an adapter that can draw.
 void OfferGraph(Session& session, const FitResult& result) {
   if (!IsGraphDriver(session.detectedAdapter.driver)) return;
-  if (AskTwoWay(session.console, kGraphOffer, 'Y', 'N') == 'Y') GraphFit(session, result);
+  if (AskTwoWay(session.console, kGraphOffer, 'Y', 'N') == 'Y') {
+    // The graph dialogue, drawing on a screen of the adapter found now.
+    FramebufferDevice device(DetectAdapter(session.adapterSetting));
+    PlotKernel kernel(session.console, device);
+    ShowFitGraph(session, device, kernel, session.data.x, result, session.data.count);
+  }
 }
 
 }  // namespace

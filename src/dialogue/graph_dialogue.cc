@@ -74,8 +74,8 @@ std::string SaveGraphPng(Session& session, const Framebuffer& picture) {
 
 }  // namespace
 
-void ShowFitGraph(Session& session, PlotKernel& kernel, const DataSet::Values& x,
-                  const FitResult& result, int count) {
+void ShowFitGraph(Session& session, GraphicsDevice& device, PlotKernel& kernel,
+                  const DataSet::Values& x, const FitResult& result, int count) {
   Console& console = session.console;
   const char form = result.form;
   if (count > kMaxGraphedPoints) {
@@ -87,7 +87,6 @@ void ShowFitGraph(Session& session, PlotKernel& kernel, const DataSet::Values& x
     return;
   }
 
-  GraphicsDevice& device = kernel.device();
   RegisterGraphDrivers(device);
   console.ClearScreen();
   GraphicsAdapter& adapter = session.detectedAdapter;
@@ -123,8 +122,7 @@ void ShowFitGraph(Session& session, PlotKernel& kernel, const DataSet::Values& x
       title = console.ReadLine().substr(0, kMaxTitleLength);
     }
 
-    DrawFitGraph(kernel, *outcome.graph, title, adapter.driver, adapter.mode,
-                 session.keepConsoleColors);
+    DrawFitGraph(kernel, *outcome.graph, title, adapter, session.keepConsoleColors);
     const std::string saveFailure = SaveGraphPng(session, device.Picture());
     PressAnyKey(console, 'n');
     kernel.CloseGraphics();

@@ -29,15 +29,15 @@ GraphFileOutcome WriteFitGraphPng(const DataSet::Values& x, const FitResult& res
                                   const SupportFiles& supportFiles) {
   const FitGraphOutcome outcome = BuildFitGraph(x, result, count, choice);
   if (!outcome.graph) return {outcome.refusal, {}, {}};
-  FramebufferDevice device(adapter);
-  RegisterGraphDrivers(device);
   // Nobody reads a screen here: what the kit writes on the console is dropped, and its reports
   // are kept for the caller.
+  FramebufferDevice device(adapter);
+  RegisterGraphDrivers(device);
   UnattendedConsole console(UnattendedConsole::Text::kDiscard);
   KitReportLog reports;
   PlotKernel kernel(console, device, reports, supportFiles);
   try {
-    DrawFitGraph(kernel, *outcome.graph, title, adapter.driver, adapter.mode, false);
+    DrawFitGraph(kernel, *outcome.graph, title, adapter, false);
     kernel.CloseGraphics();
   } catch (const ProgramStop&) {
     // The refusals above leave the kit nothing to stop on; should it stop, its reports say why.

@@ -120,7 +120,7 @@ void PlotKernel::InitGraphic(int driver, int mode) {
   s.messagesOn = true;
   s.headersOn = false;
   s.lastKitError = -1;
-  SetLinePattern(0);
+  SetLinePattern(kSolidLine);
 
   ResumeGraphics();
   GotoTextPosition(console_, 1, 1);

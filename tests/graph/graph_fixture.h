@@ -4,24 +4,21 @@
 
 #include <vector>
 
+#include "graph/fit_graph.h"
 #include "platform/graphics_device.h"
-#include "plot/plot_kernel.h"
+#include "plot/plot_kernel_probe.h"
 #include "support/screen_console.h"
 
 namespace korval {
 
-// A plotting kernel drawing on an in-memory screen of an adapter, with the program's support
+// A plotting kernel drawing on the in-memory screen of an adapter, with the program's support
 // files and a scripted console.
 class KernelTest : public testing::Test {
  protected:
   explicit KernelTest(const char* adapter = "cga")
       : device_(DetectAdapter(adapter)),
         kernel_(console_, device_, SupportFiles({KORVAL_SOURCE_DIR "/data"})) {
-    for (const BuiltInDriver driver :
-         {BuiltInDriver::kCga, BuiltInDriver::kEgaVga, BuiltInDriver::kHercules,
-          BuiltInDriver::kAtt400, BuiltInDriver::kPc3270}) {
-      device_.DeviceRegisterDriver(driver);
-    }
+    RegisterGraphDrivers(device_);
   }
 
   // The graphics screen open on the detected adapter: window 1 the whole screen.
@@ -31,6 +28,8 @@ class KernelTest : public testing::Test {
     device_.DeviceDetect(driver, mode);
     kernel_.InitGraphic(driver, mode);
   }
+
+  const PlotState& state() const { return PlotKernelProbe::State(kernel_); }
 
   bool Lit(int x, int y) const { return device_.Picture().Pixel(x, y) != 0; }
 

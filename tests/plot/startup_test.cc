@@ -102,8 +102,9 @@ TEST_F(StartupTest, HardwareTestLooksAtTheDetectedAdapter) {
   };
   for (const Case& c : cases) {
     Open(c.detected);
-    state().graphDriver = static_cast<std::int16_t>(c.driver);
-    state().graphMode = static_cast<std::int16_t>(c.mode);
+    // As InitGraphic asks for them, before its hardware test.
+    PlotKernelProbe::Rig(kernel()).graphDriver = static_cast<std::int16_t>(c.driver);
+    PlotKernelProbe::Rig(kernel()).graphMode = static_cast<std::int16_t>(c.mode);
     EXPECT_EQ(kernel().GraphicsHardwarePresent(), c.present)
         << c.detected.driver << " " << c.driver;
   }
