@@ -8,8 +8,6 @@
 #include "fit/fit_checks.h"
 #include "fit/fit_run.h"
 #include "fit/forms.h"
-#include "platform/graphics_device.h"
-#include "plot/plot_kernel.h"
 #include "report/fit_report.h"
 #include "ui/prompts.h"
 
@@ -87,10 +85,7 @@ void ShowRefusal(Console& console, const FitRefusal& refusal) {
 void OfferGraph(Session& session, const FitResult& result) {
   if (!IsGraphDriver(session.detectedAdapter.driver)) return;
   if (AskTwoWay(session.console, kGraphOffer, 'Y', 'N') == 'Y') {
-    // The graph dialogue, drawing on a screen of the adapter found now.
-    FramebufferDevice device(DetectAdapter(session.adapterSetting));
-    PlotKernel kernel(session.console, device);
-    ShowFitGraph(session, device, kernel, session.data.x, result, session.data.count);
+    ShowFitGraph(session, session.data.x, result, session.data.count);
   }
 }
 

@@ -1,10 +1,9 @@
 #include "graph/graph_png.h"
 
 #include "graph/fit_graph.h"
-#include "platform/graphics_device.h"
+#include "graph/graph_screen.h"
 #include "platform/png_writer.h"
 #include "platform/unattended_console.h"
-#include "plot/plot_kernel.h"
 #include "ui/failures.h"
 
 namespace korval {
@@ -31,20 +30,18 @@ GraphFileOutcome WriteFitGraphPng(const DataSet::Values& x, const FitResult& res
   if (!outcome.graph) return {outcome.refusal, {}, {}};
   // Nobody reads a screen here: what the kit writes on the console is dropped, and its reports
   // are kept for the caller.
-  FramebufferDevice device(adapter);
-  RegisterGraphDrivers(device);
   UnattendedConsole console(UnattendedConsole::Text::kDiscard);
   KitReportLog reports;
-  PlotKernel kernel(console, device, reports, supportFiles);
+  GraphScreen screen(console, adapter, reports, supportFiles);
   try {
-    DrawFitGraph(kernel, *outcome.graph, title, adapter, false);
-    kernel.CloseGraphics();
+    DrawFitGraph(screen.kernel(), *outcome.graph, title, adapter, false);
+    screen.kernel().CloseGraphics();
   } catch (const ProgramStop&) {
     // The refusals above leave the kit nothing to stop on; should it stop, its reports say why.
     return {"THE GRAPH CANNOT BE DRAWN.", {}, reports.lines()};
   }
   try {
-    WritePng(device.Picture(), path);
+    WritePng(screen.device().Picture(), path);
   } catch (const PngWriteError& error) {
     return {{}, error.what(), reports.lines()};
   }

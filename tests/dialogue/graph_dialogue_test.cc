@@ -53,7 +53,7 @@ class GraphDialogueTest : public KernelTest {
   }
 
   void Show(const FitResult& result) {
-    ShowFitGraph(session_, device_, kernel_, session_.data.x, result, session_.data.count);
+    ShowFitGraph(session_, screen_, session_.data.x, result, session_.data.count);
   }
 
   // The pixel of world point (h, y) in the graph's plotting area (columns 40..623, rows 16..182

@@ -4,8 +4,7 @@
 
 #include <vector>
 
-#include "graph/fit_graph.h"
-#include "platform/graphics_device.h"
+#include "graph/graph_screen.h"
 #include "plot/plot_kernel_probe.h"
 #include "support/screen_console.h"
 
@@ -16,10 +15,7 @@ namespace korval {
 class KernelTest : public testing::Test {
  protected:
   explicit KernelTest(const char* adapter = "cga")
-      : device_(DetectAdapter(adapter)),
-        kernel_(console_, device_, SupportFiles({KORVAL_SOURCE_DIR "/data"})) {
-    RegisterGraphDrivers(device_);
-  }
+      : screen_(console_, DetectAdapter(adapter), SupportFiles({KORVAL_SOURCE_DIR "/data"})) {}
 
   // The graphics screen open on the detected adapter: window 1 the whole screen.
   void OpenGraphics() {
@@ -56,8 +52,9 @@ class KernelTest : public testing::Test {
   }
 
   ScreenConsole console_;
-  FramebufferDevice device_;
-  PlotKernel kernel_;
+  GraphScreen screen_;
+  FramebufferDevice& device_ = screen_.device();
+  PlotKernel& kernel_ = screen_.kernel();
 };
 
 }  // namespace korval
