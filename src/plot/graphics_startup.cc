@@ -44,7 +44,7 @@ double ConsoleRowHeightFor(int maxPixelY) {
 
 }  // namespace
 
-bool PlotKernel::GraphicsHardwarePresent() {
+bool PlotKernel::GraphicsHardwarePresent(int requestedDriver, int requestedMode) {
   std::int16_t driver = 0;
   std::int16_t mode = 0;
   device_.DeviceDetect(driver, mode);
@@ -58,10 +58,10 @@ bool PlotKernel::GraphicsHardwarePresent() {
     case kAtt400Driver:
       // The AT&T adapter also shows CGA's modes: the graph dialogue's CGA resolution works on
       // it rather than ending the program.
-      if (state_.graphDriver == kCgaDriver) return true;
+      if (requestedDriver == kCgaDriver) return true;
       [[fallthrough]];
     default:
-      return state_.graphDriver == kAtt400Driver && state_.graphMode == 5;
+      return requestedDriver == kAtt400Driver && requestedMode == 5;
   }
 }
 
@@ -75,7 +75,7 @@ void PlotKernel::InitGraphic(int driver, int mode) {
   s.graphDriver = static_cast<std::int16_t>(driver);
   s.graphMode = static_cast<std::int16_t>(mode);
 
-  if (!GraphicsHardwarePresent()) {
+  if (!GraphicsHardwarePresent(s.graphDriver, s.graphMode)) {
     reporter_.Tell({KitReport::Kind::kNoHardware,
                     {"Fatal Error: Graphics hardware not found or not supported."}});
     StopProgram();

@@ -48,9 +48,10 @@ class PlotKernel {
   // default worlds and windows, font, console redirection). Does not return when the adapter
   // is missing or the device cannot open (ProgramStop).
   void InitGraphic(int driver, int mode);
-  // DeviceDetect reports driver 1, 3, 7, 9 or 10, or InitGraphic was asked for the AT&T
-  // adapter's mode 5 (or for CGA where the AT&T adapter is found).
-  bool GraphicsHardwarePresent();
+  // Whether InitGraphic can open the screen it is asked for: DeviceDetect reports driver 1, 3,
+  // 7, 9 or 10, or the request is the AT&T adapter's mode 5 (or CGA where the AT&T adapter is
+  // found).
+  bool GraphicsHardwarePresent(int requestedDriver, int requestedMode);
   // The open screen: its last byte column (window x) and its last pixel row.
   int LastByteColumn() const { return state_.lastByteColumn; }
   int MaxPixelY() const { return state_.maxPixelY; }

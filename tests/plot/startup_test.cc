@@ -102,10 +102,7 @@ TEST_F(StartupTest, HardwareTestLooksAtTheDetectedAdapter) {
   };
   for (const Case& c : cases) {
     Open(c.detected);
-    // As InitGraphic asks for them, before its hardware test.
-    PlotKernelProbe::Rig(kernel()).graphDriver = static_cast<std::int16_t>(c.driver);
-    PlotKernelProbe::Rig(kernel()).graphMode = static_cast<std::int16_t>(c.mode);
-    EXPECT_EQ(kernel().GraphicsHardwarePresent(), c.present)
+    EXPECT_EQ(kernel().GraphicsHardwarePresent(c.driver, c.mode), c.present)
         << c.detected.driver << " " << c.driver;
   }
 }
