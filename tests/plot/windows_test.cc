@@ -100,6 +100,30 @@ TEST_F(WindowsTest, BeforeStartUpAFailureIsOnlyRecorded) {
   EXPECT_EQ(console().TakeTranscript(), "");
 }
 
+// Before the first InitGraphic no world or window is selected: the operations that work on the
+// selected ones leave every record as it was.
+TEST_F(WindowsTest, BeforeStartUpNothingIsSelectedToDrawIn) {
+  Open({kVgaDriver, 2});
+  for (int i = 1; i <= kMaxWorlds; ++i) kernel().SetWorldRect(i, -i, -i, i, i);
+  const std::array<WorldRecord, kMaxWorlds> worlds = state().worlds;
+  const std::array<PolygonPoint, 3> points = {{{0, 0}, {1, 1}, {2, 0}}};
+  kernel().EnableWindowHeaders();
+  kernel().DrawWindowFrame();
+  kernel().DrawScaledAxes({.leftInset = 1, .frame = true});
+  kernel().DrawPolygon(points, {.marker = Marker::kPlus});
+  for (int i = 0; i < kMaxWorlds; ++i) {
+    const WorldRecord& w = state().worlds[static_cast<std::size_t>(i)];
+    const WorldRecord& before = worlds[static_cast<std::size_t>(i)];
+    EXPECT_EQ((std::array<double, 4>{w.x1, w.y1, w.x2, w.y2}),
+              (std::array<double, 4>{before.x1, before.y1, before.x2, before.y2}));
+  }
+  for (const WindowRecord& w : state().windows) {
+    EXPECT_EQ((std::array<int, 4>{w.x1, w.y1, w.x2, w.y2}), (std::array<int, 4>{}));
+    EXPECT_FALSE(w.headerDrawn);
+  }
+  EXPECT_EQ(console().TakeTranscript(), "");
+}
+
 TEST_F(WindowsTest, TitlesAndTheUntitledWindow) {
   Start();
   kernel().SetWindowTitle(2, std::string(100, 'T'));
