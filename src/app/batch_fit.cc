@@ -89,15 +89,14 @@ std::optional<DataSet> ReadPoints(std::string_view source, std::string_view byte
 // written is a refusal; the report stays on standard output.
 void DrawGraph(const BatchOptions& options, std::string_view source, const DataSet& data,
                const FitResult& result, BatchOutcome& outcome) {
-  UnattendedConsole kitConsole;
   const std::string title =
       options.title ? *options.title
                     : std::string(GraphEquationText(result.form, result.parameterCount));
   const GraphFileOutcome graph =
-      WriteFitGraphPng(kitConsole, data.x, result, data.count, options.horizontal.value_or('B'),
-                       title, DetectAdapter(options.adapter.value_or("vga")), *options.png);
+      WriteFitGraphPng(data.x, result, data.count, options.horizontal.value_or('B'), title,
+                       DetectAdapter(options.adapter.value_or("vga")), *options.png);
   // The kit's own reports (a support file missing) are warnings.
-  outcome.err += ErrorText(*options.png, FitMessages(kitConsole.text()));
+  outcome.err += ErrorText(*options.png, graph.kitReports);
   if (!graph.refusal.empty()) {
     outcome.status = kBatchRefused;
     outcome.err += ErrorText(source, {graph.refusal});

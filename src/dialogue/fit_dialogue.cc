@@ -8,8 +8,6 @@
 #include "fit/fit_checks.h"
 #include "fit/fit_run.h"
 #include "fit/forms.h"
-#include "platform/graphics_device.h"
-#include "plot/plot_kernel.h"
 #include "report/fit_report.h"
 #include "ui/prompts.h"
 
@@ -83,17 +81,12 @@ void ShowRefusal(Console& console, const FitRefusal& refusal) {
   PressAnyKey(console, 'Y');
 }
 
-// Y at the graph offer: the graph dialogue, drawing on a screen of the adapter found now.
-void GraphFit(Session& session, const FitResult& result) {
-  FramebufferDevice device(DetectAdapter(session.adapterSetting));
-  PlotKernel kernel(session.console, device);
-  ShowFitGraph(session, kernel, session.data.x, result, session.data.count);
-}
-
 // The graph offer, made only when start-up found an adapter that can draw.
 void OfferGraph(Session& session, const FitResult& result) {
   if (!IsGraphDriver(session.detectedAdapter.driver)) return;
-  if (AskTwoWay(session.console, kGraphOffer, 'Y', 'N') == 'Y') GraphFit(session, result);
+  if (AskTwoWay(session.console, kGraphOffer, 'Y', 'N') == 'Y') {
+    ShowFitGraph(session, session.data.x, result, session.data.count);
+  }
 }
 
 }  // namespace

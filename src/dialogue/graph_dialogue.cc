@@ -74,7 +74,12 @@ std::string SaveGraphPng(Session& session, const Framebuffer& picture) {
 
 }  // namespace
 
-void ShowFitGraph(Session& session, PlotKernel& kernel, const DataSet::Values& x,
+void ShowFitGraph(Session& session, const DataSet::Values& x, const FitResult& result, int count) {
+  GraphScreen screen(session.console, DetectAdapter(session.adapterSetting));
+  ShowFitGraph(session, screen, x, result, count);
+}
+
+void ShowFitGraph(Session& session, GraphScreen& screen, const DataSet::Values& x,
                   const FitResult& result, int count) {
   Console& console = session.console;
   const char form = result.form;
@@ -87,11 +92,10 @@ void ShowFitGraph(Session& session, PlotKernel& kernel, const DataSet::Values& x
     return;
   }
 
-  GraphicsDevice& device = kernel.device();
-  RegisterGraphDrivers(device);
+  PlotKernel& kernel = screen.kernel();
   console.ClearScreen();
   GraphicsAdapter& adapter = session.detectedAdapter;
-  device.DeviceDetect(adapter.driver, adapter.mode);
+  screen.device().DeviceDetect(adapter.driver, adapter.mode);
   if (adapter.driver != kCgaDriver) {
     console.Write(kResolutionQuestion);
     const auto answer = AskTwoWay(console, kYesNoPrompt, 'Y', 'N');
@@ -123,9 +127,8 @@ void ShowFitGraph(Session& session, PlotKernel& kernel, const DataSet::Values& x
       title = console.ReadLine().substr(0, kMaxTitleLength);
     }
 
-    DrawFitGraph(kernel, *outcome.graph, title, adapter.driver, adapter.mode,
-                 session.keepConsoleColors);
-    const std::string saveFailure = SaveGraphPng(session, device.Picture());
+    DrawFitGraph(kernel, *outcome.graph, title, adapter, session.keepConsoleColors);
+    const std::string saveFailure = SaveGraphPng(session, screen.device().Picture());
     PressAnyKey(console, 'n');
     kernel.CloseGraphics();
     if (!saveFailure.empty()) RefuseGraph(console, saveFailure);

@@ -3,8 +3,6 @@
 #include <cmath>
 
 #include "fit/forms.h"
-#include "plot/axes.h"
-#include "plot/world_fit.h"
 
 namespace korval {
 namespace {
@@ -44,7 +42,7 @@ FitCurve SampleCurve(const DataSet::Values& x, const FitResult& result, int coun
     const double h = HorizontalValue(s, form, choice);
     const double y = ModelValue(form, result.parameterCount, result.coefficients, s);
     // A sample where the model or the horizontal variable has no value is left out.
-    if (std::isfinite(h) && std::isfinite(y)) curve.points[At(++curve.count)] = {h, y};
+    if (std::isfinite(h) && std::isfinite(y)) curve.points[At(curve.count++)] = {h, y};
     s += step;
   }
   return curve;
@@ -97,7 +95,7 @@ FitGraphOutcome BuildFitGraph(const DataSet::Values& x, const FitResult& result,
   DataSet::Values h{};
   for (int i = 1; i <= count; ++i) {
     h[At(i)] = HorizontalValue(x[At(i)], result.form, choice);
-    graph.dataPoints[At(i)] = {h[At(i)], result.dependentValues[At(i)]};
+    graph.dataPoints[At(i - 1)] = {h[At(i)], result.dependentValues[At(i)]};
   }
   graph.curve = SampleCurve(x, result, count, choice);
   if (graph.curve.count < 3) {
@@ -108,16 +106,16 @@ FitGraphOutcome BuildFitGraph(const DataSet::Values& x, const FitResult& result,
   const double hMin = ArrayMin(h, count);
   double yMin = ArrayMin(result.dependentValues, count);
   double yMax = ArrayMax(result.dependentValues, count);
-  for (int k = 1; k <= graph.curve.count; ++k) {
+  for (int k = 0; k < graph.curve.count; ++k) {
     const double y = graph.curve.points[At(k)].y;
     if (y < yMin) yMin = y;
     if (y > yMax) yMax = y;
   }
-  graph.corners[1] = {hMin - kHorizontalMargin * (hMax - hMin),
+  graph.corners[0] = {hMin - kHorizontalMargin * (hMax - hMin),
                       yMin - kBottomMargin * (yMax - yMin)};
-  graph.corners[2] = {hMax + kHorizontalMargin * (hMax - hMin), yMax + kTopMargin * (yMax - yMin)};
-  const PolygonPoint& low = graph.corners[1];
-  const PolygonPoint& high = graph.corners[2];
+  graph.corners[1] = {hMax + kHorizontalMargin * (hMax - hMin), yMax + kTopMargin * (yMax - yMin)};
+  const PolygonPoint& low = graph.corners[0];
+  const PolygonPoint& high = graph.corners[1];
   if (!std::isfinite(low.x) || !std::isfinite(low.y) || !std::isfinite(high.x) ||
       !std::isfinite(high.y)) {
     return {std::nullopt, Refusal("ITS VALUES ARE TOO LARGE TO PLOT.")};
@@ -137,24 +135,35 @@ void RegisterGraphDrivers(GraphicsDevice& device) {
   }
 }
 
-void DrawFitGraph(PlotKernel& kernel, const FitGraph& graph, std::string_view title, int driver,
-                  int mode, bool keepBackground) {
-  kernel.InitGraphic(driver, mode);
-  if (!keepBackground) kernel.device().DeviceSetBackgroundColor(kBackgroundColor);
-  const PlotState& s = kernel.state();
-  kernel.SetWindowRectUntitled(1, 0, 0, s.lastByteColumn, s.maxPixelY);
+void DrawFitGraph(PlotKernel& kernel, const FitGraph& graph, std::string_view title,
+                  GraphicsAdapter adapter, bool keepBackground) {
+  kernel.InitGraphic(adapter.driver, adapter.mode);
+  if (!keepBackground) kernel.SetBackgroundColor(kBackgroundColor);
+  kernel.SetWindowRectUntitled(1, 0, 0, kernel.LastByteColumn(), kernel.MaxPixelY());
   kernel.SetWindowTitle(1, title);
   kernel.EnableWindowHeaders();
-  FitWorldToData(kernel, 1, graph.corners, 2, 1.0, 1.0);
+  kernel.FitWorldToData(1, graph.corners);
   kernel.UseWindow(1);
   kernel.DrawWindowFrame();
   // Every horizontal tick labelled, every second vertical one; zero lines solid.
-  DrawScaledAxes(kernel, 9, 8, 1, 0, 0, 3, 0, 0, true);
-  DrawPolygon(kernel, graph.dataPoints, 1, graph.pointCount, -kCircleMarker, 1, 0);
-  // Dotted; the axes again restore the state the data points consumed, for the curve.
-  kernel.SetLinePattern(1);
-  DrawScaledAxes(kernel, 0, 0, 1, 0, 0, 3, 0, 0, false);
-  DrawPolygon(kernel, graph.curve.points, 1, -graph.curve.count, 0, 1, 0);
+  kernel.DrawScaledAxes({.horizontalLabelDensity = 9,
+                         .verticalLabelDensity = 8,
+                         .leftInset = 1,
+                         .bottomInset = 3,
+                         .horizontalZeroLineStyle = kSolidLine,
+                         .verticalZeroLineStyle = kSolidLine,
+                         .arrows = true});
+  kernel.DrawPolygon(std::span(graph.dataPoints).first(static_cast<std::size_t>(graph.pointCount)),
+                     {.marker = Marker::kCircle, .markerSize = 1, .linesBetweenPoints = false});
+  // Dotted; the axes again restore the state the data points used up, for the curve.
+  kernel.SetLinePattern(kDottedLine);
+  kernel.DrawScaledAxes({.leftInset = 1,
+                         .bottomInset = 3,
+                         .horizontalZeroLineStyle = kSolidLine,
+                         .verticalZeroLineStyle = kSolidLine});
+  kernel.DrawPolygon(
+      std::span(graph.curve.points).first(static_cast<std::size_t>(graph.curve.count)),
+      {.marker = Marker::kNone, .markerSize = 1, .clipToWindow = true});
 }
 
 }  // namespace korval

@@ -1,18 +1,22 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "dataset/data_set.h"
 #include "fit/fit_result.h"
+#include "platform/graphics_adapter.h"
 #include "plot/plot_kernel.h"
-#include "plot/polygon.h"
 
 namespace korval {
 
-inline constexpr int kMaxGraphedPoints = kPolygonCapacity;
+inline constexpr int kMaxGraphedPoints = 100;
 inline constexpr int kCurveSamples = 80;
+
+// Room for a point set of a graph, filled from index 0.
+using GraphPoints = std::array<PolygonPoint, kMaxGraphedPoints>;
 
 // The horizontal variable of a graph: 'A' the transformed one (1/X for forms E, F and I, Ln(X)
 // for form J), 'B' X itself.
@@ -35,17 +39,17 @@ double HorizontalValue(double x, char form, char choice);
 // the range, for the others 7% wider, starting 3.5% below the smallest X), in the space of the
 // fit. Its usable points (the model and the horizontal coordinate finite) are kept in order.
 struct FitCurve {
-  PolygonArray points{};
+  GraphPoints points{};
   int count = 0;
 };
 
 // The point sets of one graph: the data points, the curve, and the two corners of the world
 // (the data rectangle with its margins).
 struct FitGraph {
-  PolygonArray dataPoints{};
+  GraphPoints dataPoints{};
   int pointCount = 0;
   FitCurve curve;
-  PolygonArray corners{};
+  std::array<PolygonPoint, 2> corners{};
 };
 
 // The point sets of the graph of a fit of points 1..count, with the horizontal variable
@@ -67,11 +71,11 @@ std::string RefuseGraphData(const DataSet::Values& x, int count);
 // 3270 PC, in this order), so that the device opens them without driver files.
 void RegisterGraphDrivers(GraphicsDevice& device);
 
-// Draws a whole graph on the graphics screen, in the kit's order: opens it (driver, mode),
+// Draws a whole graph on the graphics screen, in the kit's order: opens it for `adapter`,
 // background colour 1 unless `keepBackground`, window 1 over the whole screen with `title` in
 // its header bar, world 1 from the corners, the axes, the data points as circles, the axes once
 // more and the dotted curve, clipped to the plotting area. The screen stays open.
-void DrawFitGraph(PlotKernel& kernel, const FitGraph& graph, std::string_view title, int driver,
-                  int mode, bool keepBackground);
+void DrawFitGraph(PlotKernel& kernel, const FitGraph& graph, std::string_view title,
+                  GraphicsAdapter adapter, bool keepBackground);
 
 }  // namespace korval

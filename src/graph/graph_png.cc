@@ -1,9 +1,9 @@
 #include "graph/graph_png.h"
 
 #include "graph/fit_graph.h"
-#include "platform/graphics_device.h"
+#include "graph/graph_screen.h"
 #include "platform/png_writer.h"
-#include "plot/plot_kernel.h"
+#include "platform/unattended_console.h"
 #include "ui/failures.h"
 
 namespace korval {
@@ -22,29 +22,30 @@ std::string NumberedGraphPath(std::string_view pattern, int number) {
   return path;
 }
 
-GraphFileOutcome WriteFitGraphPng(Console& console, const DataSet::Values& x,
-                                  const FitResult& result, int count, char choice,
-                                  std::string_view title, GraphicsAdapter adapter,
-                                  const std::filesystem::path& path) {
+GraphFileOutcome WriteFitGraphPng(const DataSet::Values& x, const FitResult& result, int count,
+                                  char choice, std::string_view title, GraphicsAdapter adapter,
+                                  const std::filesystem::path& path,
+                                  const SupportFiles& supportFiles) {
   const FitGraphOutcome outcome = BuildFitGraph(x, result, count, choice);
-  if (!outcome.graph) return {outcome.refusal, {}};
-  FramebufferDevice device(adapter);
-  RegisterGraphDrivers(device);
-  PlotKernel kernel(console, device);
+  if (!outcome.graph) return {outcome.refusal, {}, {}};
+  // Nobody reads a screen here: what the kit writes on the console is dropped, and its reports
+  // are kept for the caller.
+  UnattendedConsole console(UnattendedConsole::Text::kDiscard);
+  KitReportLog reports;
+  GraphScreen screen(console, adapter, reports, supportFiles);
   try {
-    DrawFitGraph(kernel, *outcome.graph, title, adapter.driver, adapter.mode, false);
-    kernel.CloseGraphics();
+    DrawFitGraph(screen.kernel(), *outcome.graph, title, adapter, false);
+    screen.kernel().CloseGraphics();
   } catch (const ProgramStop&) {
-    // The refusals above leave the kit nothing to stop on; should it stop, its report is on
-    // the console.
-    return {"THE GRAPH CANNOT BE DRAWN.", {}};
+    // The refusals above leave the kit nothing to stop on; should it stop, its reports say why.
+    return {"THE GRAPH CANNOT BE DRAWN.", {}, reports.lines()};
   }
   try {
-    WritePng(device.Picture(), path);
+    WritePng(screen.device().Picture(), path);
   } catch (const PngWriteError& error) {
-    return {{}, error.what()};
+    return {{}, error.what(), reports.lines()};
   }
-  return {};
+  return {{}, {}, reports.lines()};
 }
 
 }  // namespace korval

@@ -1,8 +1,11 @@
+// Scaled axes with tick marks, scale labels, power-of-ten marks and zero lines.
 #include "plot/axes.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include "plot/plot_kernel.h"
 
 namespace korval {
 namespace {
@@ -32,14 +35,30 @@ class TickAccumulator {
   double accumulator_;
 };
 
-int LabelDensityStep(int density) {
-  return 10 - density;
+// A tick is labelled when its number is a multiple of this.
+int LabelStep(int density) {
+  density = std::abs(density);
+  return 10 - (density > 9 ? 0 : density);
 }
 
-void SetWindowTo(PlotKernel& kernel, const WindowRecord& rectangle) {
-  const int current = kernel.state().currentWindow;
-  kernel.SetWindowRect(current, rectangle.x1, rectangle.y1, rectangle.x2, rectangle.y2);
-  kernel.UseWindow(current);
+// The first 5 characters of LabelText(v, e) in the 4 x 6 font, the first at (column, row - 3),
+// 6 pixels apart: the glyphs cover rows row - 4 to row + 1.
+void DrawScaleLabel(PlotKernel& kernel, int column, int row, int e, double v) {
+  const std::string text = LabelText(v, e).substr(0, kLabelLength);
+  int x = column;
+  for (const char ch : text) kernel.DrawFontChar(x, row - 3, 1, ch);
+}
+
+// "10" with its first character at (column + 1, row - 3), and e right-justified in 3 places
+// three rows higher, from column + 6.
+void DrawExponentMark(PlotKernel& kernel, int column, int row, int e) {
+  int x = column + 1;
+  kernel.DrawFontChar(x, row - 3, 1, '1');
+  kernel.DrawFontChar(x, row - 3, 1, '0');
+  char exponent[16];
+  std::snprintf(exponent, sizeof exponent, "%3d", e);
+  x -= 7;
+  for (const char* ch = exponent; *ch != '\0'; ++ch) kernel.DrawFontChar(x, row - 6, 1, *ch);
 }
 
 }  // namespace
@@ -57,47 +76,35 @@ std::string LabelText(double v, int e) {
   return text;
 }
 
-void DrawScaleLabel(PlotKernel& kernel, int column, int row, int e, double v) {
-  const std::string text = LabelText(v, e).substr(0, kLabelLength);
-  int x = column;
-  for (const char ch : text) kernel.DrawFontChar(x, row - 3, 1, ch);
+void PlotKernel::DrawScaledAxes(const ScaledAxes& axes) {
+  DrawAxesInReducedWindow(axes);
+  // UseWindow, putting the window back, clears the axes state: it is set afterwards.
+  PlotState& s = state_;
+  s.axesDrawn = true;
+  s.axisMarginLeft = static_cast<std::int16_t>(axes.leftInset);
+  s.axisMarginRight = static_cast<std::int16_t>(axes.rightInset);
+  s.axisMarginTop = static_cast<std::int16_t>(axes.topInset);
+  s.axisMarginBottom = static_cast<std::int16_t>(axes.bottomInset);
 }
 
-void DrawExponentMark(PlotKernel& kernel, int column, int row, int e) {
-  int x = column + 1;
-  kernel.DrawFontChar(x, row - 3, 1, '1');
-  kernel.DrawFontChar(x, row - 3, 1, '0');
-  char exponent[16];
-  std::snprintf(exponent, sizeof exponent, "%3d", e);
-  x -= 7;
-  for (const char* ch = exponent; *ch != '\0'; ++ch) kernel.DrawFontChar(x, row - 6, 1, *ch);
-}
-
-void DrawScaledAxes(PlotKernel& kernel, int horizontalDensity, int verticalDensity, int leftInset,
-                    int topInset, int rightInset, int bottomInset, int horizontalZeroStyle,
-                    int verticalZeroStyle, bool arrows) {
-  PlotState& s = kernel.state();
+void PlotKernel::DrawAxesInReducedWindow(const ScaledAxes& axes) {
+  PlotState& s = state_;
+  if (s.currentWindow == 0) return;  // before the first InitGraphic no window is selected
   // Every line below is in screen pixels, unclipped, without its end pixel.
-  const int savedStyle = s.lineStyle;
-  kernel.SetLinePattern(0);
-  const bool savedScreenCoordinates = s.screenCoordinates;
-  s.screenCoordinates = true;
+  const LineStyleScope solid(*this, kSolidLine);
+  const SwitchScope screenCoordinates(s.screenCoordinates, true);
 
-  const WindowRecord entry = s.windows[static_cast<std::size_t>(s.currentWindow)];
-  kernel.SetWindowRect(s.currentWindow, entry.x1 + leftInset, entry.y1 + topInset,
-                       entry.x2 - rightInset, entry.y2 - bottomInset);
-  kernel.UseWindow(s.currentWindow);
+  const WindowRectScope entry(*this);
+  const WindowRecord& stored = s.Window(s.currentWindow);
+  SetWindowRect(s.currentWindow, stored.x1 + axes.leftInset, stored.y1 + axes.topInset,
+                stored.x2 - axes.rightInset, stored.y2 - axes.bottomInset);
+  UseWindow(s.currentWindow);
 
-  if ((horizontalDensity < 0) != (verticalDensity < 0)) {
-    const bool savedHeaders = s.headersOn;
-    s.headersOn = false;
-    kernel.DrawWindowFrame();
-    s.headersOn = savedHeaders;
+  if (axes.frame) {
+    const SwitchScope noHeader(s.headersOn, false);
+    DrawWindowFrame();
   }
-  horizontalDensity = std::abs(horizontalDensity);
-  verticalDensity = std::abs(verticalDensity);
-  if (horizontalDensity > 9) horizontalDensity = 0;
-  if (verticalDensity > 9) verticalDensity = 0;
+  DrawZeroLines(axes);
 
   const int x1 = s.windowX1;
   const int y1 = s.windowY1;
@@ -114,95 +121,85 @@ void DrawScaledAxes(PlotKernel& kernel, int horizontalDensity, int verticalDensi
   const double worldX2 = s.worldX2;
   const double worldY2 = s.worldY2;
 
-  if (horizontalZeroStyle >= 0 || verticalZeroStyle >= 0) {
-    const bool savedClipping = s.clippingOn;
-    s.clippingOn = true;
-    const WindowRecord reduced = s.windows[static_cast<std::size_t>(s.currentWindow)];
-    kernel.SetWindowRect(s.currentWindow, x1 + 4, y1 + 6, x2 - 2, y2 - 14);
-    kernel.UseWindow(s.currentWindow);
-    s.screenCoordinates = false;
-    if (horizontalZeroStyle >= 0) {
-      // The kernel's map puts Y1 at the top; with the axis pointing up, 0 lies at Y1 + Y2.
-      kernel.SetLinePattern(horizontalZeroStyle);
-      kernel.DrawWorldLine(worldX1, worldY1 + worldY2, worldX2, worldY1 + worldY2);
-      kernel.SetLinePattern(0);
-    }
-    if (verticalZeroStyle >= 0) {
-      kernel.SetLinePattern(verticalZeroStyle);
-      kernel.DrawWorldLine(0, worldY1, 0, worldY2);
-      kernel.SetLinePattern(0);
-    }
-    s.clippingOn = savedClipping;
-    s.screenCoordinates = true;
-    SetWindowTo(kernel, reduced);
-  }
-
-  const auto line = [&](int ax, int ay, int bx, int by) { kernel.DrawWorldLine(ax, ay, bx, by); };
+  const auto line = [&](int ax, int ay, int bx, int by) { DrawWorldLine(ax, ay, bx, by); };
   line(axisColumn, axisRow, axisColumn, top);
-  if (arrows) {
+  if (axes.arrows) {
     line(axisColumn, top, axisColumn - 4, top + 4);
     line(axisColumn, top, axisColumn + 4, top + 4);
-    kernel.PlotPixel(axisColumn, top - 1);
+    PlotPixel(axisColumn, top - 1);
   }
   line(axisColumn, axisRow, rightEnd + 1, axisRow);
-  if (arrows) {
+  if (axes.arrows) {
     line(rightEnd, axisRow, rightEnd - 4, axisRow - 4);
     line(rightEnd, axisRow, rightEnd - 4, axisRow + 4);
   }
 
-  if (std::abs(axisRow - top) >= 35 && std::abs(rightEnd - axisColumn) >= 150) {
-    line(axisColumn, axisRow, axisColumn - 4, axisRow);
-    line(axisColumn, axisRow, axisColumn, axisRow + 4);
+  // Too small a window keeps its axes without ticks or labels.
+  if (std::abs(axisRow - top) < 35 || std::abs(rightEnd - axisColumn) < 150) return;
+  line(axisColumn, axisRow, axisColumn - 4, axisRow);
+  line(axisColumn, axisRow, axisColumn, axisRow + 4);
 
-    // Vertical scale: N intervals of 7 pixels and the pixels left over.
-    const int intervals = verticalLength / kVerticalTickSpacing;
-    const int verticalRest = verticalLength - kVerticalTickSpacing * intervals;
-    const int exponentY =
-        DecimalExponent(std::fabs(worldY1) >= std::fabs(worldY2) ? worldY1 : worldY2);
-    DrawScaleLabel(kernel, 8 * x1, axisRow + 1, exponentY, worldY1);
-    if (exponentY != 0) DrawExponentMark(kernel, 8 * x1 + 1, top + 2, exponentY);
-    TickAccumulator verticalCarry(verticalRest, intervals);
-    const double valueStepY = (worldY2 - worldY1) / intervals;
-    int position = axisRow;
-    for (int i = 1; i <= intervals; ++i) {
-      position = position - kVerticalTickSpacing - verticalCarry.NextTickCarry();
-      if (position > y1 + 13) {
-        line(axisColumn, position, axisColumn - 4, position);
-        if (i % LabelDensityStep(verticalDensity) == 0) {
-          DrawScaleLabel(kernel, 8 * x1, position + 1, exponentY, worldY1 + i * valueStepY);
-        }
-      }
-    }
-
-    // Horizontal scale: M intervals of 30 pixels.
-    const int exponentX =
-        DecimalExponent(std::fabs(worldX1) >= std::fabs(worldX2) ? worldX1 : worldX2);
-    DrawScaleLabel(kernel, axisColumn - 14, axisRow + 10, exponentX, worldX1);
-    if (exponentX != 0) DrawExponentMark(kernel, rightEnd - 13, axisRow + 10, exponentX);
-    const int columns = horizontalLength / kHorizontalTickSpacing;
-    const int horizontalRest = horizontalLength - kHorizontalTickSpacing * columns;
-    TickAccumulator horizontalCarry(horizontalRest, columns);
-    const double valueStepX = (worldX2 - worldX1) / columns;
-    position = axisColumn - 1;
-    for (int i = 1; i <= columns; ++i) {
-      position = position + kHorizontalTickSpacing + horizontalCarry.NextTickCarry();
-      if (position < 8 * x2 - 17) {
-        line(position, axisRow, position, axisRow + 4);
-        if (i % LabelDensityStep(horizontalDensity) == 0) {
-          DrawScaleLabel(kernel, position - 14, axisRow + 10, exponentX, worldX1 + i * valueStepX);
-        }
+  // Vertical scale: N intervals of 7 pixels and the pixels left over.
+  const int intervals = verticalLength / kVerticalTickSpacing;
+  const int verticalRest = verticalLength - kVerticalTickSpacing * intervals;
+  const int exponentY =
+      DecimalExponent(std::fabs(worldY1) >= std::fabs(worldY2) ? worldY1 : worldY2);
+  DrawScaleLabel(*this, 8 * x1, axisRow + 1, exponentY, worldY1);
+  if (exponentY != 0) DrawExponentMark(*this, 8 * x1 + 1, top + 2, exponentY);
+  TickAccumulator verticalCarry(verticalRest, intervals);
+  const double valueStepY = (worldY2 - worldY1) / intervals;
+  int position = axisRow;
+  for (int i = 1; i <= intervals; ++i) {
+    position = position - kVerticalTickSpacing - verticalCarry.NextTickCarry();
+    if (position > y1 + 13) {
+      line(axisColumn, position, axisColumn - 4, position);
+      if (i % LabelStep(axes.verticalLabelDensity) == 0) {
+        DrawScaleLabel(*this, 8 * x1, position + 1, exponentY, worldY1 + i * valueStepY);
       }
     }
   }
 
-  SetWindowTo(kernel, entry);
-  s.screenCoordinates = savedScreenCoordinates;
-  kernel.SetLinePattern(savedStyle);
-  s.axesDrawn = true;
-  s.axisMarginLeft = static_cast<std::int16_t>(leftInset);
-  s.axisMarginRight = static_cast<std::int16_t>(rightInset);
-  s.axisMarginTop = static_cast<std::int16_t>(topInset);
-  s.axisMarginBottom = static_cast<std::int16_t>(bottomInset);
+  // Horizontal scale: M intervals of 30 pixels.
+  const int exponentX =
+      DecimalExponent(std::fabs(worldX1) >= std::fabs(worldX2) ? worldX1 : worldX2);
+  DrawScaleLabel(*this, axisColumn - 14, axisRow + 10, exponentX, worldX1);
+  if (exponentX != 0) DrawExponentMark(*this, rightEnd - 13, axisRow + 10, exponentX);
+  const int columns = horizontalLength / kHorizontalTickSpacing;
+  const int horizontalRest = horizontalLength - kHorizontalTickSpacing * columns;
+  TickAccumulator horizontalCarry(horizontalRest, columns);
+  const double valueStepX = (worldX2 - worldX1) / columns;
+  position = axisColumn - 1;
+  for (int i = 1; i <= columns; ++i) {
+    position = position + kHorizontalTickSpacing + horizontalCarry.NextTickCarry();
+    if (position < 8 * x2 - 17) {
+      line(position, axisRow, position, axisRow + 4);
+      if (i % LabelStep(axes.horizontalLabelDensity) == 0) {
+        DrawScaleLabel(*this, position - 14, axisRow + 10, exponentX, worldX1 + i * valueStepX);
+      }
+    }
+  }
+}
+
+void PlotKernel::DrawZeroLines(const ScaledAxes& axes) {
+  if (!axes.horizontalZeroLineStyle && !axes.verticalZeroLineStyle) return;
+  PlotState& s = state_;
+  // In world coordinates, clipped to the plotting area inside the axes.
+  const SwitchScope clipping(s.clippingOn, true);
+  const SwitchScope worldCoordinates(s.screenCoordinates, false);
+  const WindowRectScope reduced(*this);
+  SetWindowRect(s.currentWindow, s.windowX1 + 4, s.windowY1 + 6, s.windowX2 - 2, s.windowY2 - 14);
+  UseWindow(s.currentWindow);
+  if (axes.horizontalZeroLineStyle) {
+    // The kernel's map puts Y1 at the top; with the axis pointing up, 0 lies at Y1 + Y2.
+    SetLinePattern(*axes.horizontalZeroLineStyle);
+    DrawWorldLine(s.worldX1, s.worldY1 + s.worldY2, s.worldX2, s.worldY1 + s.worldY2);
+    SetLinePattern(kSolidLine);
+  }
+  if (axes.verticalZeroLineStyle) {
+    SetLinePattern(*axes.verticalZeroLineStyle);
+    DrawWorldLine(0, s.worldY1, 0, s.worldY2);
+    SetLinePattern(kSolidLine);
+  }
 }
 
 }  // namespace korval

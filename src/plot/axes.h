@@ -1,10 +1,30 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
-#include "plot/plot_kernel.h"
-
 namespace korval {
+
+// What PlotKernel::DrawScaledAxes draws in the current window.
+struct ScaledAxes {
+  // Which ticks carry a scale label: every tick at density 9, every second at 8, ..., every
+  // tenth at 0 (the tick's number a multiple of 10 - density). A negative density counts by
+  // its size, one above 9 as 0.
+  int horizontalLabelDensity = 0;
+  int verticalLabelDensity = 0;
+  // The room the axes leave free inside the current window: byte columns on the left and the
+  // right, pixel rows at the top and the bottom.
+  int leftInset = 0;
+  int topInset = 0;
+  int rightInset = 0;
+  int bottomInset = 0;
+  // The line style of the line y = 0 and of the line x = 0; none drawn without a style.
+  std::optional<int> horizontalZeroLineStyle = std::nullopt;
+  std::optional<int> verticalZeroLineStyle = std::nullopt;
+  bool arrows = false;
+  // A frame around the window left inside the insets.
+  bool frame = false;
+};
 
 // The power of ten by which an axis's labels are scaled: 0 for 0; Trunc(Ln|v| / Ln 10) for
 // |v| >= 1; -Trunc(|Ln|v|| / Ln 10 + 1) below 1 (so 0.5 gives -1, 350 gives 2).
@@ -13,26 +33,5 @@ int DecimalExponent(double v);
 // The text of a scale label: v x 10^-e in fixed point, 2 decimals, right-justified in 5 places
 // (longer texts are not cut here).
 std::string LabelText(double v, int e);
-
-// The first 5 characters of LabelText(v, e) in the 4 x 6 font, the first at (column, row - 3),
-// 6 pixels apart: the glyphs cover rows row - 4 to row + 1.
-void DrawScaleLabel(PlotKernel& kernel, int column, int row, int e, double v);
-
-// "10" with its first character at (column + 1, row - 3), and e right-justified in 3 places
-// three rows higher, from column + 6.
-void DrawExponentMark(PlotKernel& kernel, int column, int row, int e);
-
-// Scaled axes in the current window of `kernel`, reduced by the insets (byte columns left and
-// right, pixel rows top and bottom): the vertical axis on the left and the horizontal axis at
-// the bottom, ticks every 7 (vertical) and 30 (horizontal) pixels, a label at every tick whose
-// number is a multiple of 10 - density (densities taken by absolute value, above 9 as 0), the
-// power-of-ten marks, zero lines in the given line styles (negative: none) and optional
-// arrowheads. Exactly one negative density also frames the reduced window. On return the
-// window has its rectangle of entry again, the line style and screen-coordinate switch are as
-// on entry, and the axes state (axesDrawn, the four margins = the insets) is set for the next
-// polyline.
-void DrawScaledAxes(PlotKernel& kernel, int horizontalDensity, int verticalDensity, int leftInset,
-                    int topInset, int rightInset, int bottomInset, int horizontalZeroStyle,
-                    int verticalZeroStyle, bool arrows);
 
 }  // namespace korval

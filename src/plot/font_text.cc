@@ -35,7 +35,7 @@ void PlotKernel::LoadFont() {
   const std::filesystem::path path = supportFiles_.Find("4x6.fon");
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    ReportKitError(kProcInitGraphic, kErrFontFileMissing);
+    RaiseKitError(Procedure::kInitGraphic, KitError::kFontFileMissing);
     return;
   }
   std::array<std::uint8_t, kFontFileBytes> glyphs{};
@@ -110,10 +110,8 @@ void PlotKernel::DrawFontSymbol(int& x, int y, int scale, int symbol, int size) 
 void PlotKernel::DrawFontText(int x, int y, int scale, std::string_view text) {
   scale &= 255;
   text = text.substr(0, kMaxHeaderLength);
-  const bool savedScreenCoordinates = state_.screenCoordinates;
-  state_.screenCoordinates = true;
-  const int savedStyle = state_.lineStyle;
-  SetLinePattern(0);
+  const SwitchScope screenCoordinates(state_.screenCoordinates, true);
+  const LineStyleScope solid(*this, kSolidLine);
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != kEscape) {
       DrawFontChar(x, y, scale, text[i]);
@@ -129,8 +127,6 @@ void PlotKernel::DrawFontText(int x, int y, int scale, std::string_view text) {
     }
     DrawFontSymbol(x, y, scale, symbol, size);
   }
-  state_.screenCoordinates = savedScreenCoordinates;
-  SetLinePattern(savedStyle);
 }
 
 void PlotKernel::EnableWindowHeaders() {
@@ -139,13 +135,12 @@ void PlotKernel::EnableWindowHeaders() {
 
 void PlotKernel::DrawWindowFrame() {
   PlotState& s = state_;
-  const bool savedScreenCoordinates = s.screenCoordinates;
-  const bool savedClipping = s.clippingOn;
-  s.screenCoordinates = true;
-  s.clippingOn = false;
+  if (s.currentWindow == 0) return;  // before the first InitGraphic no window is selected
+  const SwitchScope screenCoordinates(s.screenCoordinates, true);
+  const SwitchScope clipping(s.clippingOn, false);
   const int px1 = 8 * s.windowX1;
   const int px2 = 8 * s.windowX2 + 7;
-  WindowRecord& w = s.windows[static_cast<std::size_t>(s.currentWindow)];
+  WindowRecord& w = s.Window(s.currentWindow);
   const int n = static_cast<int>(w.headerText.size());
   if (s.headersOn && n > 0 && w.y2 - w.y1 > kHeaderBarRows && 6 * n < std::abs(px2 - px1) - 4) {
     if (w.headerDrawn) {
@@ -171,8 +166,6 @@ void PlotKernel::DrawWindowFrame() {
     w.headerDrawn = false;
     DrawRect(px1, s.windowY1, px2, s.windowY2);
   }
-  s.screenCoordinates = savedScreenCoordinates;
-  s.clippingOn = savedClipping;
 }
 
 }  // namespace korval

@@ -44,7 +44,7 @@ double ConsoleRowHeightFor(int maxPixelY) {
 
 }  // namespace
 
-bool PlotKernel::GraphicsHardwarePresent() {
+bool PlotKernel::GraphicsHardwarePresent(int requestedDriver, int requestedMode) {
   std::int16_t driver = 0;
   std::int16_t mode = 0;
   device_.DeviceDetect(driver, mode);
@@ -58,10 +58,10 @@ bool PlotKernel::GraphicsHardwarePresent() {
     case kAtt400Driver:
       // The AT&T adapter also shows CGA's modes: the graph dialogue's CGA resolution works on
       // it rather than ending the program.
-      if (state_.graphDriver == kCgaDriver) return true;
+      if (requestedDriver == kCgaDriver) return true;
       [[fallthrough]];
     default:
-      return state_.graphDriver == kAtt400Driver && state_.graphMode == 5;
+      return requestedDriver == kAtt400Driver && requestedMode == 5;
   }
 }
 
@@ -75,10 +75,9 @@ void PlotKernel::InitGraphic(int driver, int mode) {
   s.graphDriver = static_cast<std::int16_t>(driver);
   s.graphMode = static_cast<std::int16_t>(mode);
 
-  if (!GraphicsHardwarePresent()) {
-    console_.ClearScreen();
-    GotoTextPosition(console_, 1, 2);
-    console_.WriteLine("Fatal Error: Graphics hardware not found or not supported.");
+  if (!GraphicsHardwarePresent(s.graphDriver, s.graphMode)) {
+    reporter_.Tell({KitReport::Kind::kNoHardware,
+                    {"Fatal Error: Graphics hardware not found or not supported."}});
     StopProgram();
   }
 
@@ -86,9 +85,8 @@ void PlotKernel::InitGraphic(int driver, int mode) {
 
   device_.DeviceOpen(s.graphDriver, s.graphMode, "");
   if (const int result = device_.DeviceResult(); result != kDeviceOk) {
-    console_.WriteLine("Graphics Error: " + device_.DeviceErrorText(result));
-    console_.Write("Press any key to Halt:");
-    console_.ReadKey();
+    reporter_.Tell(
+        {KitReport::Kind::kDeviceFailure, {"Graphics Error: " + device_.DeviceErrorText(result)}});
     StopProgram();
   }
 
@@ -122,7 +120,7 @@ void PlotKernel::InitGraphic(int driver, int mode) {
   s.messagesOn = true;
   s.headersOn = false;
   s.lastKitError = -1;
-  SetLinePattern(0);
+  SetLinePattern(kSolidLine);
 
   ResumeGraphics();
   GotoTextPosition(console_, 1, 1);

@@ -1,4 +1,4 @@
-// Kit error reports and the message file.
+// Kit errors and the message file.
 #include <fstream>
 #include <string>
 
@@ -25,7 +25,7 @@ void PlotKernel::LoadMessageFile() {
     for (std::size_t i = 1; i < state_.errorTexts.size(); ++i) {
       state_.errorTexts[i] = "** UNKNOWN **";
     }
-    ReportKitError(kProcInitGraphic, kErrMessageFileMissing);
+    RaiseKitError(Procedure::kInitGraphic, KitError::kMessageFileMissing);
     return;
   }
   // One entry per line, cut to 80 characters; lines missing at the end give empty entries.
@@ -42,45 +42,30 @@ void PlotKernel::LoadMessageFile() {
   for (std::string& text : state_.errorTexts) readEntry(text);
 }
 
-void PlotKernel::ReportKitError(int procedure, int code) {
-  if (procedure < 0 || procedure >= kProcedureCount) {
-    CloseGraphics();
-    console_.WriteLine("FATAL Error 1: illegal procedure number " + std::to_string(procedure));
-    StopProgram();
-  }
-  if (code < 0 || code >= kErrorCodeCount) {
-    CloseGraphics();
-    console_.WriteLine("FATAL Error 2: illegal Error code " + std::to_string(code));
-    StopProgram();
-  }
+void PlotKernel::RaiseKitError(Procedure procedure, KitError error) {
   PlotState& s = state_;
+  const int p = static_cast<int>(procedure);
+  const int code = static_cast<int>(error);
   s.lastKitError = static_cast<std::int16_t>(code);
+  // Before the first InitGraphic the error is only recorded.
+  if (!s.messagesOn && !s.kernelReady) return;
+  const bool ending = s.kernelReady;
   // Once a graph is open the report goes to the text screen, and the program ends after it.
-  if (s.kernelReady) CloseGraphics();
+  if (ending) CloseGraphics();
   const int column = s.consoleColumn;
   const int row = s.consoleRow;
-  if (s.messagesOn || s.kernelReady) {
-    console_.MoveCursor(1, 24);
-    console_.ClearToEndOfLine();
-    console_.WriteLine("Vexlor Error #" + std::to_string(code) + " in procedure #" +
-                       std::to_string(procedure));
-    if (s.messagesOn) {
-      console_.ClearToEndOfLine();
-      console_.Write("(" + s.errorTexts[static_cast<std::size_t>(code)] + " in " +
-                     s.procedureNames[static_cast<std::size_t>(procedure)] + ")");
-    }
+  const KitReport report{
+      ending ? KitReport::Kind::kErrorEnding : KitReport::Kind::kErrorGoingOn,
+      {"Vexlor Error #" + std::to_string(code) + " in procedure #" + std::to_string(p),
+       "(" + s.errorTexts[static_cast<std::size_t>(code)] + " in " +
+           s.procedureNames[static_cast<std::size_t>(p)] + ")"}};
+  const bool goOn = reporter_.Tell(report);
+  if (ending) StopProgram();
+  if (!goOn) {
+    CloseGraphics();
+    StopProgram();
   }
-  if (s.kernelReady) StopProgram();
-  if (!s.messagesOn) return;
-  console_.Write(".  Hit enter: ");
-  for (;;) {
-    const int key = console_.ReadKey();
-    if (key == kEnterKey) break;
-    if (key == kCtrlCKey) {
-      CloseGraphics();
-      StopProgram();
-    }
-  }
+  // The text cursor goes where the graphics console's cursor stood.
   GotoTextPosition(console_, column, row);
 }
 

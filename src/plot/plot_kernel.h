@@ -1,66 +1,68 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "platform/graphics_device.h"
 #include "platform/support_files.h"
+#include "plot/axes.h"
+#include "plot/kit_reporter.h"
 #include "plot/plot_state.h"
+#include "plot/polygon.h"
+#include "plot/world_fit.h"
 #include "ui/console.h"
 
 namespace korval {
 
-// Procedure numbers and error codes of kit errors (ReportKitError).
-inline constexpr int kProcInitGraphic = 0;
-inline constexpr int kProcSetWorldRect = 1;
-inline constexpr int kProcUseWorld = 2;
-inline constexpr int kProcSetWindowRect = 3;
-inline constexpr int kProcUseWindow = 4;
-inline constexpr int kProcFitWorldToData = 7;
-inline constexpr int kProcDrawPolygon = 18;
+// Line styles of SetLinePattern; 2 to 4 are further built-in dashes, 5 and above the pattern of
+// their low eight bits.
+inline constexpr int kSolidLine = 0;
+inline constexpr int kDottedLine = 1;
 
-inline constexpr int kErrMessageFileMissing = 0;
-inline constexpr int kErrFontFileMissing = 1;
-inline constexpr int kErrIndexOutOfRange = 2;
-inline constexpr int kErrBadRectangle = 3;
-inline constexpr int kErrTooFewPoints = 4;
-
-// The plotting kernel: windows and worlds with their map, clipping and patterned lines, point
-// symbols and circles, text in the 4 x 6 dot-matrix font, window frames with header bars, the
-// graphics console, graphics start-up and kit error reports. It owns its PlotState and draws
-// through a graphics device; console text goes through `console`, and while graphics is active
-// the console's output is redirected to the graphics console drawn over the picture.
+// The plotting kit: windows and worlds with their map, clipping and patterned lines, point
+// symbols and circles, text in the 4 x 6 dot-matrix font, window frames with header bars,
+// scaled axes, polylines, worlds fitted to point sets, the graphics console, graphics start-up
+// and kit errors. It keeps its state to itself and draws through a graphics device; console
+// text goes through `console`, and while graphics is active the console's output is redirected
+// to the graphics console drawn over the picture.
 //
-// Coordinates are passed as int but hold 16-bit values, as the state record's fields do.
-// Ending the program (a fatal kit error, missing hardware) throws ProgramStop(0) after the
-// graphics screen has been closed.
+// Worlds are numbered 1 to 4 and windows 1 to 16. Coordinates are passed as int but hold
+// 16-bit values. A failing operation reports a kit error through the kit's reporter and leaves
+// the tables and the selection as they were; once InitGraphic has completed, a kit error closes
+// the graphics screen and ends the program (ProgramStop(0)), as do a missing adapter and a
+// device that cannot open.
 class PlotKernel {
  public:
+  // The kit's reports go to the console, with their waits.
   PlotKernel(Console& console, GraphicsDevice& device,
+             SupportFiles supportFiles = SupportFiles::Standard());
+  // The kit's reports go to `reporter`.
+  PlotKernel(Console& console, GraphicsDevice& device, KitReporter& reporter,
              SupportFiles supportFiles = SupportFiles::Standard());
   ~PlotKernel();
   PlotKernel(const PlotKernel&) = delete;
   PlotKernel& operator=(const PlotKernel&) = delete;
-
-  PlotState& state() { return state_; }
-  const PlotState& state() const { return state_; }
-  GraphicsDevice& device() { return device_; }
-  Console& console() { return console_; }
 
   // --- Graphics start-up ---
   // Opens the graphics screen for one graph (hardware test, message file, device, geometry,
   // default worlds and windows, font, console redirection). Does not return when the adapter
   // is missing or the device cannot open (ProgramStop).
   void InitGraphic(int driver, int mode);
-  // DeviceDetect reports driver 1, 3, 7, 9 or 10, or graphDriver/graphMode are 8/5.
-  bool GraphicsHardwarePresent();
+  // Whether InitGraphic can open the screen it is asked for: DeviceDetect reports driver 1, 3,
+  // 7, 9 or 10, or the request is the AT&T adapter's mode 5 (or CGA where the AT&T adapter is
+  // found).
+  bool GraphicsHardwarePresent(int requestedDriver, int requestedMode);
+  // The open screen: its last byte column (window x) and its last pixel row.
+  int LastByteColumn() const { return state_.lastByteColumn; }
+  int MaxPixelY() const { return state_.maxPixelY; }
 
   // --- Windows, worlds, clipping and lines ---
-  void SetWorldRect(int i, double x1, double y1, double x2, double y2);
-  void UseWorld(int i);
-  void SetWindowRect(int i, int x1, int y1, int x2, int y2);
-  void SetWindowRectUntitled(int i, int x1, int y1, int x2, int y2);
-  void SetWindowTitle(int i, std::string_view text);
-  void UseWindow(int i);
+  void SetWorldRect(int world, double x1, double y1, double x2, double y2);
+  void UseWorld(int world);
+  void SetWindowRect(int window, int x1, int y1, int x2, int y2);
+  void SetWindowRectUntitled(int window, int x1, int y1, int x2, int y2);
+  void SetWindowTitle(int window, std::string_view text);
+  void UseWindow(int window);
   int WorldToScreenX(double x) const;
   int WorldToScreenY(double y) const;
   // True when the segment is to be drawn; end points outside the window are moved onto it.
@@ -75,6 +77,7 @@ class PlotKernel {
   void PlotPixel(int x, int y);
   void DrawDeviceSpan(int x1, int x2, int y);
   void SetDrawColor(int color);
+  void SetBackgroundColor(int color);
 
   // --- Point symbols and circles ---
   void DrawPlusSymbol(int x, int y, int s);
@@ -94,11 +97,28 @@ class PlotKernel {
   void DrawWindowFrame();
   void EnableWindowHeaders();
 
-  // --- Kit errors ---
-  // Reports a failure of procedure `procedure` with error `code`. Before InitGraphic has
-  // completed the report waits for Enter and returns; afterwards it closes graphics and ends
-  // the program.
-  void ReportKitError(int procedure, int code);
+  // --- Scaled axes (axes.cc) ---
+  // Axes in the current window reduced by the insets: the vertical axis on the left and the
+  // horizontal axis at the bottom, ticks every 7 (vertical) and 30 (horizontal) pixels, scale
+  // labels, the power-of-ten marks, the zero lines and the arrowheads that `axes` asks for.
+  // On return the window has its rectangle of entry again, the line style and the drawing
+  // switches are as on entry, and the next DrawPolygon draws into the plotting area inside
+  // these axes.
+  void DrawScaledAxes(const ScaledAxes& axes);
+
+  // --- Point sets (polygon.cc, world_fit.cc) ---
+  // One point symbol at screen position (x, y) of size `size`, drawn solid. The dot is kept
+  // inside the window when `clip` is set.
+  void DrawMarker(int x, int y, Marker marker, int size, bool clip);
+  // `points` as a polyline in the selected world and window. After DrawScaledAxes the points
+  // go into the plotting area inside the axes with y growing upwards, and the axes are used
+  // up; without axes the world is shown with y1 at the top. Fewer than three points are a kit
+  // error, and nothing is drawn.
+  void DrawPolygon(std::span<const PolygonPoint> points, const PolygonStyle& style);
+  // Defines world `world` as the bounding rectangle of `points` scaled about its centre by
+  // `scale`, and selects it; the map follows with the next UseWindow. Fewer than two points,
+  // or a world number out of range, are kit errors; so is a rectangle of no width or height.
+  void FitWorldToData(int world, std::span<const PolygonPoint> points, ExtentScale scale = {});
 
   // --- Graphics console and mode switching ---
   void ResumeGraphics();
@@ -111,6 +131,26 @@ class PlotKernel {
   void DrawConsoleChar(char32_t ch);
 
  private:
+  friend class PlotKernelProbe;  // the kit's tests look at its state
+
+  // The kit's procedures and errors, numbered as its reports and its message file number them.
+  enum class Procedure {
+    kInitGraphic = 0,
+    kSetWorldRect = 1,
+    kUseWorld = 2,
+    kSetWindowRect = 3,
+    kUseWindow = 4,
+    kFitWorldToData = 7,
+    kDrawPolygon = 18,
+  };
+  enum class KitError {
+    kMessageFileMissing = 0,
+    kFontFileMissing = 1,
+    kNumberOutOfRange = 2,
+    kBadRectangle = 3,
+    kTooFewPoints = 4,
+  };
+
   // Takes console text, cursor moves and key reads while graphics is active.
   class GraphicsConsole final : public ConsoleSink {
    public:
@@ -123,18 +163,74 @@ class PlotKernel {
     PlotKernel& kernel_;
   };
 
+  // Scope guards of the drawing state: each puts back what it saved when it goes out of scope.
+  // The line style, through SetLinePattern (which also restarts the pattern).
+  class LineStyleScope {
+   public:
+    LineStyleScope(PlotKernel& kernel, int style);
+    ~LineStyleScope();
+    LineStyleScope(const LineStyleScope&) = delete;
+    LineStyleScope& operator=(const LineStyleScope&) = delete;
+
+   private:
+    PlotKernel& kernel_;
+    int saved_;
+  };
+  // A switch of the state record (screen coordinates, clipping, header bars).
+  class SwitchScope {
+   public:
+    SwitchScope(bool& field, bool value) : field_(field), saved_(field) { field = value; }
+    ~SwitchScope() { field_ = saved_; }
+    SwitchScope(const SwitchScope&) = delete;
+    SwitchScope& operator=(const SwitchScope&) = delete;
+
+   private:
+    bool& field_;
+    bool saved_;
+  };
+  // The rectangle of the selected window, stored and selected again (its header bar no longer
+  // marked as drawn, as SetWindowRect does).
+  class WindowRectScope {
+   public:
+    explicit WindowRectScope(PlotKernel& kernel);
+    ~WindowRectScope();
+    WindowRectScope(const WindowRectScope&) = delete;
+    WindowRectScope& operator=(const WindowRectScope&) = delete;
+
+   private:
+    PlotKernel& kernel_;
+    int window_;
+    WindowRecord saved_;
+  };
+
   // The run-time failure of a support file that opens but cannot be read.
   static constexpr int kReadFailure = 100;
 
+  // Records the error and reports it. Before InitGraphic has started nothing is shown; during
+  // InitGraphic the report waits and the kit goes on; once a graph is open the graphics screen
+  // is closed and the program ends after the report.
+  void RaiseKitError(Procedure procedure, KitError error);
   void LoadMessageFile();
   void LoadFont();
+  // Stores a rectangle already checked, and selects a defined window: the unchecked parts of
+  // SetWindowRect and UseWindow.
+  void StoreWindowRect(int window, int x1, int y1, int x2, int y2);
+  void SelectWindow(int window);
+  void SelectWorld(int world);
+  // Turns the selected world upside down, and selects it and the window again.
+  void SwapWorldVertically();
   void ClippedSpan(int xa, int xb, int y);
   void UnclippedSpan(int xa, int xb, int y);
   void DrawFontSymbol(int& x, int y, int scale, int symbol, int size);
+  void DrawAxesInReducedWindow(const ScaledAxes& axes);
+  void DrawZeroLines(const ScaledAxes& axes);
+  void DrawPolygonPoints(std::span<const PolygonPoint> points, const PolygonStyle& style);
   [[noreturn]] void StopProgram();
 
   Console& console_;
   GraphicsDevice& device_;
+  ConsoleKitReporter consoleReporter_;
+  KitReporter& reporter_;
   SupportFiles supportFiles_;
   PlotState state_;
   GraphicsConsole graphicsConsole_;

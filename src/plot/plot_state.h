@@ -33,22 +33,32 @@ struct WindowRecord {
   bool headerDrawn = false;
 };
 
-// The plotting kernel's one state record. The graph layer reads and sets it directly. Every
-// field is zero or false until InitGraphic sets it up. The tables `worlds` and `windows` are
-// indexed from 1 (element 0 is unused), like the world and window numbers.
+// The plotting kit's one state record, kept by PlotKernel to itself. Every field is zero or
+// false until InitGraphic sets it up. Worlds and windows are numbered from 1, as the kit's
+// operations number them; World(n) and Window(n) find their records.
 struct PlotState {
+  WorldRecord& World(int number) { return worlds[static_cast<std::size_t>(number - 1)]; }
+  const WorldRecord& World(int number) const {
+    return worlds[static_cast<std::size_t>(number - 1)];
+  }
+  WindowRecord& Window(int number) { return windows[static_cast<std::size_t>(number - 1)]; }
+  const WindowRecord& Window(int number) const {
+    return windows[static_cast<std::size_t>(number - 1)];
+  }
+
   // Screen geometry.
   std::int16_t maxPixelX = 0;
   std::int16_t maxPixelY = 0;
   std::int16_t lastByteColumn = 0;  // (maxPixelX + 1) div 8 - 1
 
-  // Worlds and windows, and the highest index that UseWorld / UseWindow accept.
-  std::array<WorldRecord, kMaxWorlds + 1> worlds{};
-  std::array<WindowRecord, kMaxWindows + 1> windows{};
+  // Worlds and windows, and the highest number that UseWorld / UseWindow accept.
+  std::array<WorldRecord, kMaxWorlds> worlds{};
+  std::array<WindowRecord, kMaxWindows> windows{};
   std::int16_t maxWorldDefined = 0;
   std::int16_t maxWindowDefined = 0;
 
-  // The selection: copies of the selected world and window, and the map between them.
+  // The selection (by number, 0 before the first): copies of the selected world and window,
+  // and the map between them.
   std::int16_t currentWorld = 0;
   double worldX1 = 0;
   double worldY1 = 0;
@@ -75,8 +85,8 @@ struct PlotState {
   bool screenCoordinates = false;  // DrawWorldLine takes screen pixels, unclipped
   bool clippingOn = false;         // lines and glyph cells are clipped to the selected window
 
-  // Axes (set by the axes of the graph layer): margins in byte columns (left, right) and pixel
-  // rows (top, bottom).
+  // Axes (set by DrawScaledAxes, consumed by DrawPolygon): margins in byte columns (left,
+  // right) and pixel rows (top, bottom).
   bool axesDrawn = false;
   std::int16_t axisMarginLeft = 0;
   std::int16_t axisMarginRight = 0;

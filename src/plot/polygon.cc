@@ -1,156 +1,158 @@
+// Point sets drawn as polylines with point symbols.
 #include "plot/polygon.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <utility>
+
+#include "plot/plot_kernel.h"
 
 namespace korval {
 namespace {
-
-// The line style 0 is solid.
-constexpr int kSolid = 0;
 
 // Keeps a screen row within the 16-bit range the kernel works in.
 int ClampScreen(int v) {
   return std::clamp(v, -32767, 32767);
 }
 
-void SwapWorldVertically(PlotKernel& kernel) {
-  PlotState& s = kernel.state();
-  WorldRecord& world = s.worlds[static_cast<std::size_t>(s.currentWorld)];
-  std::swap(world.y1, world.y2);
-  kernel.UseWorld(s.currentWorld);
-  kernel.UseWindow(s.currentWindow);
-}
-
 }  // namespace
 
-void DrawMarker(PlotKernel& kernel, int x, int y, int code, int size, bool clip) {
-  PlotState& s = kernel.state();
-  const int savedStyle = s.lineStyle;
-  kernel.SetLinePattern(kSolid);
-  switch (code) {
-    case kPlusMarker:
-      kernel.DrawPlusSymbol(x, y, size);
-      break;
-    case kCrossMarker:
-      kernel.DrawCrossSymbol(x, y, size);
-      break;
-    case kSquareMarker:
-    case kFilledSquareMarker:
-      kernel.DrawScreenRect(x - size, y + size, x + size, y - size, code == kFilledSquareMarker);
-      break;
-    case kDiamondMarker:
-      kernel.DrawDiamondSymbol(x, y, size + 1);
-      break;
-    case kYMarker:
-      kernel.DrawYSymbol(x, y, size + 1);
-      break;
-    case kStarMarker:
-      kernel.DrawStarSymbol(x, y, size);
-      break;
-    case kCircleMarker:
-      kernel.DrawChordCircle(x, y, size + 1);
-      break;
-    case kDotMarker:
-      if (!clip ||
-          (8 * s.windowX1 < x && x < 8 * s.windowX2 + 7 && s.windowY1 < y && y < s.windowY2)) {
-        kernel.PlotPixel(x, y);
-      }
-      break;
-    default:
-      break;
-  }
-  kernel.SetLinePattern(savedStyle);
+void PlotKernel::SwapWorldVertically() {
+  if (state_.currentWorld == 0) return;  // before the first InitGraphic
+  WorldRecord& world = state_.World(state_.currentWorld);
+  std::swap(world.y1, world.y2);
+  SelectWorld(state_.currentWorld);
+  SelectWindow(state_.currentWindow);
 }
 
-void DrawPolygon(PlotKernel& kernel, const PolygonArray& points, int first, int last, int code,
-                 int size, int mode) {
-  PlotState& s = kernel.state();
-  // Without axes the world is turned upside down for the call, so that the row formula below
-  // shows y1 at the top as the kernel's own map does.
-  const bool swapped = !s.axesDrawn;
-  if (swapped) SwapWorldVertically(kernel);
-
-  if (first == 0 || std::abs(last - first) < 2) {
-    kernel.ReportKitError(kProcDrawPolygon, kErrTooFewPoints);
-  } else {
-    const std::int16_t margins[4] = {s.axisMarginLeft, s.axisMarginRight, s.axisMarginTop,
-                                     s.axisMarginBottom};
-    const bool savedScreenCoordinates = s.screenCoordinates;
-    s.screenCoordinates = true;
-    const bool clipped = last < 0;
-    last = std::abs(last);
-    const WindowRecord entry = s.windows[static_cast<std::size_t>(s.currentWindow)];
-
-    if (s.axesDrawn && s.windowX2 - s.windowX1 > 3 && s.windowY2 - s.windowY1 > 48) {
-      // The plotting area inside the axes: from the vertical axis's column to the horizontal
-      // axis's right end, from the vertical axis's top to the horizontal axis's row.
-      kernel.SetWindowRect(s.currentWindow, s.windowX1 + 4 + s.axisMarginLeft,
-                           s.windowY1 + 6 + s.axisMarginTop, s.windowX2 - 2 - s.axisMarginRight,
-                           s.windowY2 - 14 - s.axisMarginBottom);
-      kernel.UseWindow(s.currentWindow);
-      s.axesDrawn = true;
-    }
-
-    bool lines = code >= 0;
-    code = std::abs(code);
-    size = std::abs(size);
-    if (code == kDotMarker) lines = false;
-
-    int baseline = 0;
-    if (mode < 0) {
-      const double low = std::fabs(s.worldY1);
-      baseline =
-          static_cast<int>(low / (low + std::fabs(s.worldY2)) * std::abs(s.windowY2 - s.windowY1)) +
-          1;
-    }
-    const bool sticks = std::abs(mode) == 1;
-    const auto segment = [&](int ax, int ay, int bx, int by) {
-      if (clipped) {
-        kernel.DrawScreenLine(ax, ay, bx, by);
-      } else {
-        kernel.DrawWorldLine(ax, ay, bx, by);
+void PlotKernel::DrawMarker(int x, int y, Marker marker, int size, bool clip) {
+  const PlotState& s = state_;
+  const LineStyleScope solid(*this, kSolidLine);
+  switch (marker) {
+    case Marker::kNone:
+      break;
+    case Marker::kPlus:
+      DrawPlusSymbol(x, y, size);
+      break;
+    case Marker::kCross:
+      DrawCrossSymbol(x, y, size);
+      break;
+    case Marker::kSquare:
+    case Marker::kFilledSquare:
+      DrawScreenRect(x - size, y + size, x + size, y - size, marker == Marker::kFilledSquare);
+      break;
+    case Marker::kDiamond:
+      DrawDiamondSymbol(x, y, size + 1);
+      break;
+    case Marker::kY:
+      DrawYSymbol(x, y, size + 1);
+      break;
+    case Marker::kStar:
+      DrawStarSymbol(x, y, size);
+      break;
+    case Marker::kCircle:
+      DrawChordCircle(x, y, size + 1);
+      break;
+    case Marker::kDot:
+      if (!clip ||
+          (8 * s.windowX1 < x && x < 8 * s.windowX2 + 7 && s.windowY1 < y && y < s.windowY2)) {
+        PlotPixel(x, y);
       }
-    };
-    // The kernel's map puts the world's y1 at the window's top; this turns it upside down.
-    const auto screenRow = [&](double y) {
-      return ClampScreen(s.windowY1 + s.windowY2 - 1 - kernel.WorldToScreenY(y));
-    };
+      break;
+  }
+}
 
-    if (last < 2 && s.messagesOn) {
-      kernel.console().WriteLine("<DrawPolygon>: too few data pairs  -> (NPoints) >= 2");
-    } else {
-      const auto index = [](int k) { return static_cast<std::size_t>(k); };
-      int sx = kernel.WorldToScreenX(points[index(first)].x);
-      int sy = screenRow(points[index(first)].y);
-      DrawMarker(kernel, sx, sy, code, size, clipped);
-      if (sticks) segment(sx, s.windowY2 - baseline, sx, sy);
-      for (int k = first + 1; k <= last; ++k) {
-        const int nx = kernel.WorldToScreenX(points[index(k)].x);
-        const int ny = screenRow(points[index(k)].y);
-        DrawMarker(kernel, nx, ny, code, size, clipped);
-        if (sticks) segment(nx, s.windowY2 - baseline, nx, ny);
-        if (lines) segment(sx, sy, nx, ny);
-        sx = nx;
-        sy = ny;
-      }
+void PlotKernel::DrawPolygon(std::span<const PolygonPoint> points, const PolygonStyle& style) {
+  PlotState& s = state_;
+  // Without axes the world is turned upside down for the call, so that the row formula of
+  // DrawPolygonPoints shows y1 at the top as the kernel's own map does.
+  class UpsideDownWorld {
+   public:
+    explicit UpsideDownWorld(PlotKernel& kernel) : kernel_(kernel) {
+      kernel_.SwapWorldVertically();
     }
+    ~UpsideDownWorld() { kernel_.SwapWorldVertically(); }
+    UpsideDownWorld(const UpsideDownWorld&) = delete;
+    UpsideDownWorld& operator=(const UpsideDownWorld&) = delete;
 
-    if (s.axesDrawn) {
-      kernel.SetWindowRect(s.currentWindow, entry.x1, entry.y1, entry.x2, entry.y2);
-      kernel.UseWindow(s.currentWindow);
-      s.axisMarginLeft = margins[0];
-      s.axisMarginRight = margins[1];
-      s.axisMarginTop = margins[2];
-      s.axisMarginBottom = margins[3];
-      s.axesDrawn = false;
-    }
-    s.screenCoordinates = savedScreenCoordinates;
+   private:
+    PlotKernel& kernel_;
+  };
+  std::optional<UpsideDownWorld> upsideDown;
+  if (!s.axesDrawn) upsideDown.emplace(*this);
+
+  if (points.size() < 3) {
+    RaiseKitError(Procedure::kDrawPolygon, KitError::kTooFewPoints);
+    return;
+  }
+  const SwitchScope screenCoordinates(s.screenCoordinates, true);
+  if (!s.axesDrawn) {
+    DrawPolygonPoints(points, style);
+    return;
   }
 
-  if (swapped) SwapWorldVertically(kernel);
+  // The axes are used up: on the way out the window has its rectangle of entry again, the
+  // margins their values, and the axes state is clear.
+  const std::int16_t margins[4] = {s.axisMarginLeft, s.axisMarginRight, s.axisMarginTop,
+                                   s.axisMarginBottom};
+  {
+    const WindowRectScope entry(*this);
+    if (s.windowX2 - s.windowX1 > 3 && s.windowY2 - s.windowY1 > 48) {
+      // The plotting area inside the axes: from the vertical axis's column to the horizontal
+      // axis's right end, from the vertical axis's top to the horizontal axis's row.
+      SetWindowRect(s.currentWindow, s.windowX1 + 4 + s.axisMarginLeft,
+                    s.windowY1 + 6 + s.axisMarginTop, s.windowX2 - 2 - s.axisMarginRight,
+                    s.windowY2 - 14 - s.axisMarginBottom);
+      UseWindow(s.currentWindow);
+      s.axesDrawn = true;
+    }
+    DrawPolygonPoints(points, style);
+  }
+  s.axisMarginLeft = margins[0];
+  s.axisMarginRight = margins[1];
+  s.axisMarginTop = margins[2];
+  s.axisMarginBottom = margins[3];
+  s.axesDrawn = false;
+}
+
+void PlotKernel::DrawPolygonPoints(std::span<const PolygonPoint> points,
+                                   const PolygonStyle& style) {
+  const PlotState& s = state_;
+  const bool lines = style.linesBetweenPoints && style.marker != Marker::kDot;
+  const int size = std::abs(style.markerSize);
+  int baseline = 0;
+  if (style.sticks == Sticks::kFromZeroLevel) {
+    const double low = std::fabs(s.worldY1);
+    baseline =
+        static_cast<int>(low / (low + std::fabs(s.worldY2)) * std::abs(s.windowY2 - s.windowY1)) +
+        1;
+  }
+  const bool sticks = style.sticks != Sticks::kNone;
+  const auto segment = [&](int ax, int ay, int bx, int by) {
+    if (style.clipToWindow) {
+      DrawScreenLine(ax, ay, bx, by);
+    } else {
+      DrawWorldLine(ax, ay, bx, by);
+    }
+  };
+  // The kernel's map puts the world's y1 at the window's top; this turns it upside down.
+  const auto screenRow = [&](double y) {
+    return ClampScreen(s.windowY1 + s.windowY2 - 1 - WorldToScreenY(y));
+  };
+
+  int sx = 0;
+  int sy = 0;
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    const int nx = WorldToScreenX(points[k].x);
+    const int ny = screenRow(points[k].y);
+    DrawMarker(nx, ny, style.marker, size, style.clipToWindow);
+    if (sticks) segment(nx, s.windowY2 - baseline, nx, ny);
+    if (lines && k > 0) segment(sx, sy, nx, ny);
+    sx = nx;
+    sy = ny;
+  }
 }
 
 }  // namespace korval

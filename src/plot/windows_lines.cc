@@ -28,81 +28,92 @@ int RegionCode(int v, int lo, int hi) {
 
 }  // namespace
 
-void PlotKernel::SetWorldRect(int i, double x1, double y1, double x2, double y2) {
-  if (i < 1 || i > kMaxWorlds) {
-    ReportKitError(kProcSetWorldRect, kErrIndexOutOfRange);
+void PlotKernel::SetWorldRect(int world, double x1, double y1, double x2, double y2) {
+  if (world < 1 || world > kMaxWorlds) {
+    RaiseKitError(Procedure::kSetWorldRect, KitError::kNumberOutOfRange);
     return;
   }
   if (x1 == x2 || y1 == y2) {
-    ReportKitError(kProcSetWorldRect, kErrBadRectangle);
+    RaiseKitError(Procedure::kSetWorldRect, KitError::kBadRectangle);
     return;
   }
-  state_.worlds[static_cast<std::size_t>(i)] = {x1, y1, x2, y2};
-  if (state_.maxWorldDefined < i) state_.maxWorldDefined = static_cast<std::int16_t>(i);
+  state_.World(world) = {x1, y1, x2, y2};
+  if (state_.maxWorldDefined < world) state_.maxWorldDefined = static_cast<std::int16_t>(world);
 }
 
-void PlotKernel::UseWorld(int i) {
-  if (i < 1 || i > state_.maxWorldDefined) {
-    ReportKitError(kProcUseWorld, kErrIndexOutOfRange);
+void PlotKernel::UseWorld(int world) {
+  if (world < 1 || world > state_.maxWorldDefined) {
+    RaiseKitError(Procedure::kUseWorld, KitError::kNumberOutOfRange);
     return;
   }
-  const WorldRecord& world = state_.worlds[static_cast<std::size_t>(i)];
-  state_.currentWorld = static_cast<std::int16_t>(i);
-  state_.worldX1 = world.x1;
-  state_.worldY1 = world.y1;
-  state_.worldX2 = world.x2;
-  state_.worldY2 = world.y2;
+  SelectWorld(world);
 }
 
-void PlotKernel::SetWindowRect(int i, int x1, int y1, int x2, int y2) {
-  if (i < 1 || i > kMaxWindows) {
-    ReportKitError(kProcSetWindowRect, kErrIndexOutOfRange);
+void PlotKernel::SelectWorld(int world) {
+  const WorldRecord& record = state_.World(world);
+  state_.currentWorld = static_cast<std::int16_t>(world);
+  state_.worldX1 = record.x1;
+  state_.worldY1 = record.y1;
+  state_.worldX2 = record.x2;
+  state_.worldY2 = record.y2;
+}
+
+void PlotKernel::SetWindowRect(int window, int x1, int y1, int x2, int y2) {
+  if (window < 1 || window > kMaxWindows) {
+    RaiseKitError(Procedure::kSetWindowRect, KitError::kNumberOutOfRange);
     return;
   }
   if (!(0 <= x1 && x1 <= x2 && x2 <= state_.lastByteColumn && 0 <= y1 && y1 <= y2 &&
         y2 <= state_.maxPixelY)) {
-    ReportKitError(kProcSetWindowRect, kErrBadRectangle);
+    RaiseKitError(Procedure::kSetWindowRect, KitError::kBadRectangle);
     return;
   }
-  WindowRecord& window = state_.windows[static_cast<std::size_t>(i)];
-  window.x1 = static_cast<std::int16_t>(x1);
-  window.y1 = static_cast<std::int16_t>(y1);
-  window.x2 = static_cast<std::int16_t>(x2);
-  window.y2 = static_cast<std::int16_t>(y2);
-  window.headerDrawn = false;
-  if (state_.maxWindowDefined < i) state_.maxWindowDefined = static_cast<std::int16_t>(i);
+  StoreWindowRect(window, x1, y1, x2, y2);
 }
 
-void PlotKernel::SetWindowRectUntitled(int i, int x1, int y1, int x2, int y2) {
-  SetWindowRect(i, x1, y1, x2, y2);
-  if (state_.lastKitError == -1 && i >= 1 && i <= kMaxWindows) {
-    WindowRecord& window = state_.windows[static_cast<std::size_t>(i)];
-    window.headerText.clear();
-    window.headerDrawn = false;
+void PlotKernel::StoreWindowRect(int window, int x1, int y1, int x2, int y2) {
+  WindowRecord& record = state_.Window(window);
+  record.x1 = static_cast<std::int16_t>(x1);
+  record.y1 = static_cast<std::int16_t>(y1);
+  record.x2 = static_cast<std::int16_t>(x2);
+  record.y2 = static_cast<std::int16_t>(y2);
+  record.headerDrawn = false;
+  if (state_.maxWindowDefined < window) state_.maxWindowDefined = static_cast<std::int16_t>(window);
+}
+
+void PlotKernel::SetWindowRectUntitled(int window, int x1, int y1, int x2, int y2) {
+  SetWindowRect(window, x1, y1, x2, y2);
+  if (state_.lastKitError == -1 && window >= 1 && window <= kMaxWindows) {
+    WindowRecord& record = state_.Window(window);
+    record.headerText.clear();
+    record.headerDrawn = false;
   }
 }
 
-void PlotKernel::SetWindowTitle(int i, std::string_view text) {
-  if (i < 1 || i > kMaxWindows) {
-    ReportKitError(kProcSetWindowRect, kErrIndexOutOfRange);
+void PlotKernel::SetWindowTitle(int window, std::string_view text) {
+  if (window < 1 || window > kMaxWindows) {
+    RaiseKitError(Procedure::kSetWindowRect, KitError::kNumberOutOfRange);
     return;
   }
-  state_.windows[static_cast<std::size_t>(i)].headerText =
-      std::string(text.substr(0, kMaxHeaderLength));
+  state_.Window(window).headerText = std::string(text.substr(0, kMaxHeaderLength));
 }
 
-void PlotKernel::UseWindow(int i) {
-  if (i < 1 || i > state_.maxWindowDefined) {
-    ReportKitError(kProcUseWindow, kErrIndexOutOfRange);
+void PlotKernel::UseWindow(int window) {
+  if (window < 1 || window > state_.maxWindowDefined) {
+    RaiseKitError(Procedure::kUseWindow, KitError::kNumberOutOfRange);
     return;
   }
+  SelectWindow(window);
+}
+
+void PlotKernel::SelectWindow(int window) {
   PlotState& s = state_;
-  const WindowRecord& window = s.windows[static_cast<std::size_t>(i)];
-  s.currentWindow = static_cast<std::int16_t>(i);
-  s.windowX1 = window.x1;
-  s.windowY1 = window.y1;
-  s.windowX2 = window.x2;
-  s.windowY2 = window.y2;
+  const WindowRecord& record = s.Window(window);
+  s.currentWindow = static_cast<std::int16_t>(window);
+  s.windowX1 = record.x1;
+  s.windowY1 = record.y1;
+  s.windowX2 = record.x2;
+  s.windowY2 = record.y2;
   // World x1 maps to the window's first pixel column, x2 to its last (8 * x2 + 7); world y1 to
   // the top row, y2 to the bottom row.
   s.scaleX = (8.0 * (s.windowX2 - s.windowX1) + 7.0) / (s.worldX2 - s.worldX1);
@@ -272,6 +283,10 @@ void PlotKernel::DrawDeviceSpan(int x1, int x2, int y) {
 void PlotKernel::SetDrawColor(int color) {
   device_.DeviceSetColor(color);
   state_.drawColor = static_cast<std::uint8_t>(color);
+}
+
+void PlotKernel::SetBackgroundColor(int color) {
+  device_.DeviceSetBackgroundColor(color);
 }
 
 }  // namespace korval

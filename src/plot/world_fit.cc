@@ -1,7 +1,9 @@
+// Worlds fitted to point sets.
 #include "plot/world_fit.h"
 
 #include <cmath>
-#include <cstdlib>
+
+#include "plot/plot_kernel.h"
 
 namespace korval {
 namespace {
@@ -18,23 +20,21 @@ void ScaleExtent(double factor, double& low, double& high) {
 
 }  // namespace
 
-void FitWorldToData(PlotKernel& kernel, int i, const PolygonArray& points, int n, double xFactor,
-                    double yFactor) {
-  n = std::abs(n);
-  if (n < 2) {
-    kernel.ReportKitError(kProcFitWorldToData, kErrTooFewPoints);
+void PlotKernel::FitWorldToData(int world, std::span<const PolygonPoint> points,
+                                ExtentScale scale) {
+  if (points.size() < 2) {
+    RaiseKitError(Procedure::kFitWorldToData, KitError::kTooFewPoints);
     return;
   }
-  if (i < 1 || i > kMaxWorlds) {
-    kernel.ReportKitError(kProcFitWorldToData, kErrIndexOutOfRange);
+  if (world < 1 || world > kMaxWorlds) {
+    RaiseKitError(Procedure::kFitWorldToData, KitError::kNumberOutOfRange);
     return;
   }
-  double xMax = points[1].x;
+  double xMax = points[0].x;
   double xMin = xMax;
-  double yMax = points[1].y;
+  double yMax = points[0].y;
   double yMin = yMax;
-  for (int k = 2; k <= n; ++k) {
-    const PolygonPoint& p = points[static_cast<std::size_t>(k)];
+  for (const PolygonPoint& p : points.subspan(1)) {
     if (p.x > xMax) {
       xMax = p.x;
     } else if (p.x < xMin) {
@@ -46,10 +46,10 @@ void FitWorldToData(PlotKernel& kernel, int i, const PolygonArray& points, int n
       yMin = p.y;
     }
   }
-  ScaleExtent(xFactor, xMin, xMax);
-  ScaleExtent(yFactor, yMin, yMax);
-  kernel.SetWorldRect(i, xMin, yMin, xMax, yMax);
-  kernel.UseWorld(i);
+  ScaleExtent(scale.x, xMin, xMax);
+  ScaleExtent(scale.y, yMin, yMax);
+  SetWorldRect(world, xMin, yMin, xMax, yMax);
+  UseWorld(world);
 }
 
 }  // namespace korval

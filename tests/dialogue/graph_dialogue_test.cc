@@ -53,13 +53,13 @@ class GraphDialogueTest : public KernelTest {
   }
 
   void Show(const FitResult& result) {
-    ShowFitGraph(session_, kernel_, session_.data.x, result, session_.data.count);
+    ShowFitGraph(session_, screen_, session_.data.x, result, session_.data.count);
   }
 
   // The pixel of world point (h, y) in the graph's plotting area (columns 40..623, rows 16..182
   // below a header bar), as the polyline puts it.
   std::pair<int, int> PixelOf(double h, double y) const {
-    const WorldRecord& w = kernel_.state().worlds[1];
+    const WorldRecord& w = state().World(1);
     const double column = 40 + (h - w.x1) / (w.x2 - w.x1) * 583;
     const double row = 16 + (y - w.y1) / (w.y2 - w.y1) * 166;
     return {static_cast<int>(column), 16 + 182 - 1 - static_cast<int>(row)};
@@ -94,10 +94,10 @@ TEST_F(GraphDialogueTest, WorkedLayoutOnTheCgaScreenWithATitle) {
 
   // A CGA adapter was found: no resolution question.
   EXPECT_EQ(console_.TakeTranscript().find("CGA resolution"), std::string::npos);
-  const PlotState& s = kernel_.state();
+  const PlotState& s = state();
   EXPECT_FALSE(s.graphicsActive);
   // After the frame window 1 lies below the header bar.
-  const WindowRecord& window = s.windows[1];
+  const WindowRecord& window = s.Window(1);
   EXPECT_EQ(window.x1, 0);
   EXPECT_EQ(window.y1, 10);
   EXPECT_EQ(window.x2, 79);
@@ -112,7 +112,7 @@ TEST_F(GraphDialogueTest, WorkedLayoutOnTheCgaScreenWithATitle) {
   for (int x = 40; x <= 623; ++x) EXPECT_TRUE(Lit(x, 182)) << x;
   // World 1 is the data rectangle: corner 1 at column 40 and row 181, corner 2 at column 623
   // and row 15; the points stand where it puts them.
-  const WorldRecord& world = s.worlds[1];
+  const WorldRecord& world = s.World(1);
   EXPECT_DOUBLE_EQ(world.x1, 1 - 0.05 * 4);
   EXPECT_DOUBLE_EQ(world.x2, 5 + 0.05 * 4);
   EXPECT_EQ(PixelOf(world.x1, world.y1), (std::pair{40, 181}));
@@ -190,7 +190,7 @@ TEST_F(GraphDialogueTest, StandardTitles) {
     console_.TakeTranscript();
     Show(result);
     EXPECT_EQ(console_.PendingKeys(), 0u);
-    EXPECT_EQ(kernel_.state().windows[1].headerText, c.title);
+    EXPECT_EQ(state().Window(1).headerText, c.title);
     EXPECT_EQ(console_.TakeTranscript().find(std::string("FOR THE GRAPH OF THE EQUATION ") +
                                              c.title + "\r\n") != std::string::npos,
               HasTransformedVariable(c.form));
@@ -219,7 +219,7 @@ TEST_F(GraphDialogueTest, ChoiceAPlotsAgainstTheTransformedVariable) {
     const auto h = [&](double x) { return form == 'E' ? 1.0 / x : std::log(x); };
     const double hMax = form == 'E' ? h(1) : h(10);
     const double hMin = form == 'E' ? h(10) : h(1);
-    const WorldRecord& world = kernel_.state().worlds[1];
+    const WorldRecord& world = state().World(1);
     EXPECT_DOUBLE_EQ(world.x1, hMin - 0.05 * (hMax - hMin));
     EXPECT_DOUBLE_EQ(world.x2, hMax + 0.05 * (hMax - hMin));
     for (int i = 1; i <= 5; ++i) {
@@ -245,8 +245,8 @@ TEST_F(GraphDialogueTest, FormIOffersToPlotAgainWithTheOtherVariable) {
   ASSERT_NE(first, std::string::npos);
   EXPECT_NE(transcript.find(replot + "n\r\n", first + 1), std::string::npos);
   // The second pass plotted against X itself.
-  EXPECT_DOUBLE_EQ(kernel_.state().worlds[1].x1, 1 - 0.05 * 9);
-  EXPECT_DOUBLE_EQ(kernel_.state().worlds[1].x2, 10 + 0.05 * 9);
+  EXPECT_DOUBLE_EQ(state().World(1).x1, 1 - 0.05 * 9);
+  EXPECT_DOUBLE_EQ(state().World(1).x2, 10 + 0.05 * 9);
 }
 
 TEST_F(GraphDialogueTest, EmptyTitleGivesNoHeaderBar) {
@@ -257,7 +257,7 @@ TEST_F(GraphDialogueTest, EmptyTitleGivesNoHeaderBar) {
   console_.PressKeys(" ");
   Show(result);
   EXPECT_EQ(console_.PendingKeys(), 0u);
-  const WindowRecord& window = kernel_.state().windows[1];
+  const WindowRecord& window = state().Window(1);
   EXPECT_EQ(window.y1, 0);
   EXPECT_EQ(window.headerText, "");
   // Only the frame's top row; the axis reaches up to row 6.

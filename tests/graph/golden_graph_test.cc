@@ -55,8 +55,7 @@ TEST_F(GoldenGraph, ThermistorAgainstOneOverX) {
   ASSERT_TRUE(RunFit(scratch, data, 'E', 0, result, workspace));
   const FitGraphOutcome graph = BuildFitGraph(data.x, result, data.count, kTransformedVariable);
   ASSERT_TRUE(graph.graph.has_value()) << graph.refusal;
-  RegisterGraphDrivers(device_);
-  DrawFitGraph(kernel_, *graph.graph, GraphEquationText('E', 2), kVgaDriver, 2, false);
+  DrawFitGraph(kernel_, *graph.graph, GraphEquationText('E', 2), {kVgaDriver, 2}, false);
   const Framebuffer& picture = device_.Picture();
 
   if (std::getenv("KORVAL_UPDATE_GOLDEN") != nullptr) {

@@ -4,25 +4,18 @@
 
 #include <vector>
 
-#include "platform/graphics_device.h"
-#include "plot/plot_kernel.h"
+#include "graph/graph_screen.h"
+#include "plot/plot_kernel_probe.h"
 #include "support/screen_console.h"
 
 namespace korval {
 
-// A plotting kernel drawing on an in-memory screen of an adapter, with the program's support
+// A plotting kernel drawing on the in-memory screen of an adapter, with the program's support
 // files and a scripted console.
 class KernelTest : public testing::Test {
  protected:
   explicit KernelTest(const char* adapter = "cga")
-      : device_(DetectAdapter(adapter)),
-        kernel_(console_, device_, SupportFiles({KORVAL_SOURCE_DIR "/data"})) {
-    for (const BuiltInDriver driver :
-         {BuiltInDriver::kCga, BuiltInDriver::kEgaVga, BuiltInDriver::kHercules,
-          BuiltInDriver::kAtt400, BuiltInDriver::kPc3270}) {
-      device_.DeviceRegisterDriver(driver);
-    }
-  }
+      : screen_(console_, DetectAdapter(adapter), SupportFiles({KORVAL_SOURCE_DIR "/data"})) {}
 
   // The graphics screen open on the detected adapter: window 1 the whole screen.
   void OpenGraphics() {
@@ -31,6 +24,8 @@ class KernelTest : public testing::Test {
     device_.DeviceDetect(driver, mode);
     kernel_.InitGraphic(driver, mode);
   }
+
+  const PlotState& state() const { return PlotKernelProbe::State(kernel_); }
 
   bool Lit(int x, int y) const { return device_.Picture().Pixel(x, y) != 0; }
 
@@ -57,8 +52,9 @@ class KernelTest : public testing::Test {
   }
 
   ScreenConsole console_;
-  FramebufferDevice device_;
-  PlotKernel kernel_;
+  GraphScreen screen_;
+  FramebufferDevice& device_ = screen_.device();
+  PlotKernel& kernel_ = screen_.kernel();
 };
 
 }  // namespace korval

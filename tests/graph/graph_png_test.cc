@@ -9,6 +9,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "dataset/data_file.h"
+#include "fit/fit_run.h"
+#include "graph/fit_graph.h"
+#include "support/screen_console.h"
 #include "support/temp_folder.h"
 
 namespace korval {
@@ -66,6 +70,27 @@ TEST(KorvalFitPng, DrawsTheGraphOrSaysWhyNot) {
   EXPECT_NE(unwritable.err.find("korval-fit: cannot create " + folder.Path("no/such/folder.png")),
             std::string::npos)
       << unwritable.err;
+}
+
+TEST(WriteFitGraphPng, TheKitsReportsComeBackAsLines) {
+  TempFolder folder;  // without the support files
+  const DataSet data =
+      ReadDataFile(TempFolder::Read(std::string(KORVAL_SOURCE_DIR) + "/data/examples/cooling.dat"))
+          .data;
+  ScreenConsole scratch;
+  FitResult result;
+  FitWorkspace workspace;
+  ASSERT_TRUE(RunFit(scratch, data, 'A', 0, result, workspace));
+  const GraphFileOutcome outcome =
+      WriteFitGraphPng(data.x, result, data.count, kPlainVariable, "COOLING", {kEgaDriver, 1},
+                       folder.Path("g.png"), SupportFiles({folder.Path("")}));
+  EXPECT_EQ(outcome.refusal, "");
+  EXPECT_EQ(outcome.writeFailure, "");
+  EXPECT_EQ(outcome.kitReports,
+            (std::vector<std::string>{
+                "Vexlor Error #0 in procedure #0", "(Error.MSG missing in InitGraphic)",
+                "Vexlor Error #1 in procedure #0", "(** UNKNOWN ** in InitGraphic)"}));
+  EXPECT_EQ(PngSize(folder.Path("g.png")), (std::pair{640, 350}));
 }
 
 }  // namespace

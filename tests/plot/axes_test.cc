@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 #include "graph/graph_fixture.h"
@@ -38,13 +39,19 @@ class AxesTest : public KernelTest {
  protected:
   // The graph's axes on a world, on the whole 640 x 200 screen.
   void DrawAxes(double x1, double y1, double x2, double y2, int horizontalDensity,
-                int verticalDensity, int horizontalZero = -1, bool arrows = true) {
+                int verticalDensity, std::optional<int> horizontalZero = std::nullopt,
+                bool arrows = true, bool frame = false) {
     OpenGraphics();
     kernel_.SetWorldRect(1, x1, y1, x2, y2);
     kernel_.UseWorld(1);
     kernel_.UseWindow(1);
-    DrawScaledAxes(kernel_, horizontalDensity, verticalDensity, 1, 0, 0, 3, horizontalZero, -1,
-                   arrows);
+    kernel_.DrawScaledAxes({.horizontalLabelDensity = horizontalDensity,
+                            .verticalLabelDensity = verticalDensity,
+                            .leftInset = 1,
+                            .bottomInset = 3,
+                            .horizontalZeroLineStyle = horizontalZero,
+                            .arrows = arrows,
+                            .frame = frame});
   }
 
   // Rows of the vertical axis's ticks (their left half, clear of labels), below the arrowhead.
@@ -90,7 +97,7 @@ class AxesTest : public KernelTest {
 
 TEST_F(AxesTest, WorkedLayoutOnTheCgaScreen) {
   DrawAxes(0, 0, 10, 10, 9, 8);
-  const PlotState& s = kernel_.state();
+  const PlotState& s = state();
   // Vertical axis at column 40 from row 182 up to its top at row 6, with the arrow's tip above.
   for (int y = 6; y <= 182; ++y) EXPECT_TRUE(Lit(40, y)) << y;
   EXPECT_TRUE(Lit(40, 5));
@@ -148,8 +155,8 @@ TEST_F(AxesTest, DensitiesChooseTheLabelledTicks) {
   }
 }
 
-TEST_F(AxesTest, OneNegativeDensityFramesTheReducedWindow) {
-  DrawAxes(0, 0, 10, 10, -9, 8);
+TEST_F(AxesTest, FrameAroundTheReducedWindow) {
+  DrawAxes(0, 0, 10, 10, 9, 8, std::nullopt, true, true);
   // The reduced window (1, 0, 79, 196): pixels 8..639, rows 0..196.
   EXPECT_TRUE(Lit(300, 0));
   EXPECT_TRUE(Lit(639, 100));
@@ -157,7 +164,7 @@ TEST_F(AxesTest, OneNegativeDensityFramesTheReducedWindow) {
   EXPECT_TRUE(Lit(8, 60));
 
   device_.picture().Fill(0);
-  DrawAxes(0, 0, 10, 10, -9, -8);
+  DrawAxes(0, 0, 10, 10, 9, 8, std::nullopt, true, false);
   EXPECT_FALSE(Lit(300, 0));
   EXPECT_FALSE(Lit(639, 100));
   EXPECT_FALSE(Lit(300, 196));
@@ -184,7 +191,7 @@ TEST_F(AxesTest, ZeroLineOnlyWhenTheRangeHoldsZero) {
 }
 
 TEST_F(AxesTest, WithoutArrowsNothingStandsAboveTheAxis) {
-  DrawAxes(0, 0, 10, 10, 0, 0, -1, false);
+  DrawAxes(0, 0, 10, 10, 0, 0, std::nullopt, false);
   EXPECT_TRUE(Lit(40, 7));
   EXPECT_FALSE(Lit(40, 6));
   EXPECT_FALSE(Lit(40, 5));

@@ -126,7 +126,7 @@ class HeaderTest : public KernelTest {
 TEST_F(HeaderTest, BarDrawnTwiceTakesTenRowsOnce) {
   kernel().DrawWindowFrame();
   kernel().DrawWindowFrame();
-  const WindowRecord& w = state().windows[1];
+  const WindowRecord& w = state().Window(1);
   EXPECT_EQ((std::array<int, 4>{w.x1, w.y1, w.x2, w.y2}), (std::array<int, 4>{0, 10, 79, 199}));
   EXPECT_TRUE(w.headerDrawn);
   EXPECT_EQ(state().windowY1, 10);
@@ -160,8 +160,8 @@ TEST_F(HeaderTest, HeaderTooLongForTheWindowGivesAPlainFrame) {
   kernel().SetWindowTitle(2, "THIRTEEN CHRS");
   kernel().UseWindow(2);
   kernel().DrawWindowFrame();
-  EXPECT_FALSE(state().windows[2].headerDrawn);
-  EXPECT_EQ(state().windows[2].y1, 0);
+  EXPECT_FALSE(state().Window(2).headerDrawn);
+  EXPECT_EQ(state().Window(2).y1, 0);
   EXPECT_EQ(state().windowY1, 0);
   PixelSet frame;
   for (int x = 0; x <= 79; ++x) frame.insert({x, 0}), frame.insert({x, 100});
@@ -171,7 +171,7 @@ TEST_F(HeaderTest, HeaderTooLongForTheWindowGivesAPlainFrame) {
   // Twelve characters fit (72 < 75).
   kernel().SetWindowTitle(2, "TWELVE CHARS");
   kernel().DrawWindowFrame();
-  EXPECT_TRUE(state().windows[2].headerDrawn);
+  EXPECT_TRUE(state().Window(2).headerDrawn);
   EXPECT_EQ(state().windowY1, 10);
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/graphics_device.h"
 #include "plot/plot_kernel.h"
+#include "plot/plot_kernel_probe.h"
 #include "support/screen_console.h"
 
 namespace korval::testing {
@@ -46,7 +47,7 @@ class KernelTest : public ::testing::Test {
   }
 
   PlotKernel& kernel() { return *kernel_; }
-  PlotState& state() { return kernel_->state(); }
+  const PlotState& state() const { return PlotKernelProbe::State(*kernel_); }
   FramebufferDevice& device() { return *device_; }
   ScreenConsole& console() { return console_; }
 

@@ -112,7 +112,7 @@ TEST_F(LinesTest, ClipScreenLine) {
       EXPECT_EQ((std::array<int, 4>{x1, y1, x2, y2}), c.out) << c.in[0] << "," << c.in[1];
     }
   }
-  state().clippingOn = false;
+  PlotKernelProbe::Rig(kernel()).clippingOn = false;
   int x1 = -5, y1 = -5, x2 = 1000, y2 = 1000;
   EXPECT_TRUE(kernel().ClipScreenLine(x1, y1, x2, y2));
   EXPECT_EQ((std::array<int, 4>{x1, y1, x2, y2}), (std::array<int, 4>{-5, -5, 1000, 1000}));

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <span>
+#include <vector>
+
 #include "graph/graph_fixture.h"
-#include "plot/axes.h"
-#include "plot/world_fit.h"
 #include "ui/failures.h"
 
 namespace korval {
@@ -16,9 +18,7 @@ class WorldFitTest : public KernelTest {};
 
 TEST_F(WorldFitTest, BoundingRectangleScaledAboutItsCentre) {
   OpenGraphics();
-  PolygonArray points{};
-  points[1] = {-1, 10};
-  points[2] = {3, 2};
+  const std::array<PolygonPoint, 2> points = {{{-1, 10}, {3, 2}}};
   struct Case {
     double xFactor;
     double yFactor;
@@ -31,8 +31,8 @@ TEST_F(WorldFitTest, BoundingRectangleScaledAboutItsCentre) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.xFactor << ", " << c.yFactor);
-    FitWorldToData(kernel_, 2, points, 2, c.xFactor, c.yFactor);
-    const PlotState& s = kernel_.state();
+    kernel_.FitWorldToData(2, points, {.x = c.xFactor, .y = c.yFactor});
+    const PlotState& s = state();
     EXPECT_EQ(s.currentWorld, 2);
     EXPECT_EQ(s.worldX1, c.expected.x1);
     EXPECT_EQ(s.worldY1, c.expected.y1);
@@ -44,22 +44,18 @@ TEST_F(WorldFitTest, BoundingRectangleScaledAboutItsCentre) {
 class PolygonTest : public KernelTest {
  protected:
   // Without axes, world 1 of the open screen maps x to column x and y to row y - 1.
-  PolygonArray ThreePoints() const {
-    PolygonArray points{};
-    points[1] = {100, 50};
-    points[2] = {200, 50};
-    points[3] = {300, 80};
-    return points;
-  }
+  static constexpr std::array<PolygonPoint, 3> kThreePoints = {{{100, 50}, {200, 50}, {300, 80}}};
 };
 
 TEST_F(PolygonTest, FewerThanThreePointsAreRefused) {
   OpenGraphics();
   const Framebuffer before = device_.Picture();
-  for (const auto& [first, last] : {std::pair{1, 2}, std::pair{0, 5}, std::pair{3, 2}}) {
-    SCOPED_TRACE(testing::Message() << first << ".." << last);
+  for (const std::size_t count : {0u, 1u, 2u}) {
+    SCOPED_TRACE(count);
     kernel_.ResumeGraphics();
-    EXPECT_THROW(DrawPolygon(kernel_, ThreePoints(), first, last, 1, 1, 0), ProgramStop);
+    EXPECT_THROW(
+        kernel_.DrawPolygon(std::span(kThreePoints).first(count), {.marker = Marker::kPlus}),
+        ProgramStop);
     EXPECT_EQ(console_.screen().TrimmedRow(24), "Vexlor Error #4 in procedure #18");
     EXPECT_TRUE(ChangedSince(before).empty());
   }
@@ -67,19 +63,19 @@ TEST_F(PolygonTest, FewerThanThreePointsAreRefused) {
 
 TEST_F(PolygonTest, ThreePointsAreDrawn) {
   OpenGraphics();
-  DrawPolygon(kernel_, ThreePoints(), 1, 3, -kPlusMarker, 1, 0);
+  kernel_.DrawPolygon(kThreePoints, {.marker = Marker::kPlus, .linesBetweenPoints = false});
   for (const auto& [x, y] : {std::pair{100, 49}, std::pair{200, 49}, std::pair{300, 79}}) {
     EXPECT_TRUE(Lit(x - 1, y) && Lit(x + 2, y) && Lit(x, y - 1) && Lit(x, y + 1)) << x;
   }
   EXPECT_FALSE(Lit(150, 49));
   // The world is as it was: the call turned it over and back.
-  EXPECT_EQ(kernel_.state().worldY1, 0);
-  EXPECT_EQ(kernel_.state().worlds[1].y2, 199);
+  EXPECT_EQ(state().worldY1, 0);
+  EXPECT_EQ(state().World(1).y2, 199);
 }
 
 TEST_F(PolygonTest, CirclesWithoutLinesAndLinesWithoutSymbols) {
   OpenGraphics();
-  DrawPolygon(kernel_, ThreePoints(), 1, 3, -kCircleMarker, 1, 0);
+  kernel_.DrawPolygon(kThreePoints, {.marker = Marker::kCircle, .linesBetweenPoints = false});
   // Circles of horizontal radius 2, flattened by the CGA aspect to two rows of three pixels
   // (each chord leaves out its end pixel); nothing between them.
   for (const int x : {100, 200}) {
@@ -89,7 +85,7 @@ TEST_F(PolygonTest, CirclesWithoutLinesAndLinesWithoutSymbols) {
   EXPECT_FALSE(AnyLit(110, 40, 190, 60));
 
   device_.picture().Fill(0);
-  DrawPolygon(kernel_, ThreePoints(), 1, 3, 0, 1, 0);
+  kernel_.DrawPolygon(kThreePoints, {.marker = Marker::kNone});
   for (int x = 100; x < 200; ++x) EXPECT_TRUE(Lit(x, 49)) << x;
   EXPECT_FALSE(AnyLit(95, 40, 99, 60));
   EXPECT_FALSE(Lit(100, 50));
@@ -98,15 +94,15 @@ TEST_F(PolygonTest, CirclesWithoutLinesAndLinesWithoutSymbols) {
 TEST_F(PolygonTest, DotsNeverJoin) {
   OpenGraphics();
   const Framebuffer before = device_.Picture();
-  DrawPolygon(kernel_, ThreePoints(), 1, 3, kDotMarker, 1, 0);
+  kernel_.DrawPolygon(kThreePoints, {.marker = Marker::kDot, .linesBetweenPoints = true});
   const std::vector<std::pair<int, int>> dots = {{100, 49}, {200, 49}, {300, 79}};
   EXPECT_EQ(ChangedSince(before), dots);
 }
 
-TEST_F(PolygonTest, NegativeLastClipsTheCurveToThePlottingArea) {
+TEST_F(PolygonTest, ClippingKeepsTheCurveInThePlottingArea) {
   // y = 2x for x = 0 .. 7.9 leaves a world of height 10 through its top at x = 5.
-  PolygonArray curve{};
-  for (int k = 1; k <= 80; ++k) curve[static_cast<std::size_t>(k)] = {(k - 1) * 0.1, (k - 1) * 0.2};
+  std::vector<PolygonPoint> curve;
+  for (int k = 0; k < 80; ++k) curve.push_back({k * 0.1, k * 0.2});
   for (const bool clipped : {true, false}) {
     SCOPED_TRACE(clipped ? "clipped" : "not clipped");
     device_.picture().Fill(0);
@@ -114,9 +110,13 @@ TEST_F(PolygonTest, NegativeLastClipsTheCurveToThePlottingArea) {
     kernel_.SetWorldRect(1, 0, 0, 10, 10);
     kernel_.UseWorld(1);
     kernel_.UseWindow(1);
-    DrawScaledAxes(kernel_, 9, 8, 1, 0, 0, 3, -1, -1, true);
+    kernel_.DrawScaledAxes({.horizontalLabelDensity = 9,
+                            .verticalLabelDensity = 8,
+                            .leftInset = 1,
+                            .bottomInset = 3,
+                            .arrows = true});
     const Framebuffer before = device_.Picture();
-    DrawPolygon(kernel_, curve, 1, clipped ? -80 : 80, 0, 1, 0);
+    kernel_.DrawPolygon(curve, {.marker = Marker::kNone, .clipToWindow = clipped});
     // The plotting area: columns 40..623, rows 6..182.
     int outside = 0;
     int atTop = 0;
@@ -131,9 +131,9 @@ TEST_F(PolygonTest, NegativeLastClipsTheCurveToThePlottingArea) {
       EXPECT_GT(outside, 0);
     }
     // The axes state is consumed, the window is as before.
-    EXPECT_FALSE(kernel_.state().axesDrawn);
-    EXPECT_EQ(kernel_.state().windowX1, 0);
-    EXPECT_EQ(kernel_.state().windowY2, 199);
+    EXPECT_FALSE(state().axesDrawn);
+    EXPECT_EQ(state().windowX1, 0);
+    EXPECT_EQ(state().windowY2, 199);
   }
 }
 

@@ -102,9 +102,7 @@ TEST_F(StartupTest, HardwareTestLooksAtTheDetectedAdapter) {
   };
   for (const Case& c : cases) {
     Open(c.detected);
-    state().graphDriver = static_cast<std::int16_t>(c.driver);
-    state().graphMode = static_cast<std::int16_t>(c.mode);
-    EXPECT_EQ(kernel().GraphicsHardwarePresent(), c.present)
+    EXPECT_EQ(kernel().GraphicsHardwarePresent(c.driver, c.mode), c.present)
         << c.detected.driver << " " << c.driver;
   }
 }
@@ -189,6 +187,36 @@ TEST_F(StartupTest, MissingFontIsReportedAndTheKernelGoesOn) {
   kernel().DrawFontChar(x, 20, 1, 'A');
   EXPECT_EQ(x, 6);
   EXPECT_EQ(device().Picture().pixels(), std::vector<std::uint8_t>(640 * 200, 0));
+}
+
+// Work without a user gives the kit a reporter: the same reports arrive as lines, and nothing
+// waits for a key (the scripted console has none to give).
+TEST_F(StartupTest, AReporterTakesTheReportsAsLines) {
+  TempDirectory directory;
+  KitReportLog reports;
+  FramebufferDevice device({kVgaDriver, 2});
+  RegisterDrivers(device);
+  PlotKernel kernel(console(), device, reports, SupportFiles({directory.path()}));
+  kernel.InitGraphic(kVgaDriver, 2);
+  EXPECT_EQ(reports.lines(),
+            (std::vector<std::string>{
+                "Vexlor Error #0 in procedure #0", "(Error.MSG missing in InitGraphic)",
+                "Vexlor Error #1 in procedure #0", "(** UNKNOWN ** in InitGraphic)"}));
+  EXPECT_EQ(console().TakeTranscript(), "");
+
+  // An error in the open graph still closes it and ends the program, after its report.
+  EXPECT_THROW(kernel.UseWindow(2), ProgramStop);
+  EXPECT_FALSE(device.InGraphicsMode());
+  ASSERT_EQ(reports.lines().size(), 6u);
+  EXPECT_EQ(reports.lines()[4], "Vexlor Error #2 in procedure #4");
+
+  KitReportLog noHardware;
+  FramebufferDevice missing({kNoAdapterDriver, 0});
+  PlotKernel without(console(), missing, noHardware, SourceSupportFiles());
+  EXPECT_THROW(without.InitGraphic(kVgaDriver, 2), ProgramStop);
+  EXPECT_EQ(noHardware.lines(),
+            std::vector<std::string>{"Fatal Error: Graphics hardware not found or not supported."});
+  EXPECT_EQ(console().TakeTranscript(), "");
 }
 
 TEST_F(StartupTest, ShortMessageFileGivesEmptyEntries) {

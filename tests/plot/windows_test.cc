@@ -16,12 +16,12 @@ TEST_F(WindowsTest, OnlyIndexOneIsDefinedAfterStartUp) {
   EXPECT_EQ(state().maxWorldDefined, 1);
   EXPECT_EQ(state().maxWindowDefined, 1);
   for (int i = 1; i <= kMaxWorlds; ++i) {
-    const WorldRecord& w = state().worlds[static_cast<std::size_t>(i)];
+    const WorldRecord& w = state().World(i);
     EXPECT_EQ((std::array<double, 4>{w.x1, w.y1, w.x2, w.y2}),
               (std::array<double, 4>{0, 0, 639, 479}));
   }
   for (int i = 1; i <= kMaxWindows; ++i) {
-    const WindowRecord& w = state().windows[static_cast<std::size_t>(i)];
+    const WindowRecord& w = state().Window(i);
     EXPECT_EQ((std::array<int, 4>{w.x1, w.y1, w.x2, w.y2}), (std::array<int, 4>{0, 0, 79, 479}));
     EXPECT_EQ(w.headerText, "");
     EXPECT_FALSE(w.headerDrawn);
@@ -77,7 +77,7 @@ TEST_F(WindowsTest, FailuresReportTheirProcedureAndCode) {
     SCOPED_TRACE(c.what);
     console().ClearScreen();
     Start();
-    const std::array<WorldRecord, kMaxWorlds + 1> worlds = state().worlds;
+    const std::array<WorldRecord, kMaxWorlds> worlds = state().worlds;
     try {
       c.call(kernel());
       ADD_FAILURE() << "the program went on";
@@ -88,7 +88,7 @@ TEST_F(WindowsTest, FailuresReportTheirProcedureAndCode) {
     EXPECT_EQ(console().screen().TrimmedRow(25), c.row25);
     EXPECT_FALSE(state().graphicsActive);
     EXPECT_FALSE(device().InGraphicsMode());
-    EXPECT_EQ(state().worlds[1].y1, worlds[1].y1);
+    EXPECT_EQ(state().World(1).y1, worlds[0].y1);
     EXPECT_EQ(state().maxWindowDefined, 1);
   }
 }
@@ -100,21 +100,44 @@ TEST_F(WindowsTest, BeforeStartUpAFailureIsOnlyRecorded) {
   EXPECT_EQ(console().TakeTranscript(), "");
 }
 
+// Before the first InitGraphic no world or window is selected: the operations that work on the
+// selected ones leave every record as it was.
+TEST_F(WindowsTest, BeforeStartUpNothingIsSelectedToDrawIn) {
+  Open({kVgaDriver, 2});
+  for (int i = 1; i <= kMaxWorlds; ++i) kernel().SetWorldRect(i, -i, -i, i, i);
+  const std::array<WorldRecord, kMaxWorlds> worlds = state().worlds;
+  const std::array<PolygonPoint, 3> points = {{{0, 0}, {1, 1}, {2, 0}}};
+  kernel().EnableWindowHeaders();
+  kernel().DrawWindowFrame();
+  kernel().DrawScaledAxes({.leftInset = 1, .frame = true});
+  kernel().DrawPolygon(points, {.marker = Marker::kPlus});
+  for (int i = 0; i < kMaxWorlds; ++i) {
+    const WorldRecord& w = state().worlds[static_cast<std::size_t>(i)];
+    const WorldRecord& before = worlds[static_cast<std::size_t>(i)];
+    EXPECT_EQ((std::array<double, 4>{w.x1, w.y1, w.x2, w.y2}),
+              (std::array<double, 4>{before.x1, before.y1, before.x2, before.y2}));
+  }
+  for (const WindowRecord& w : state().windows) {
+    EXPECT_EQ((std::array<int, 4>{w.x1, w.y1, w.x2, w.y2}), (std::array<int, 4>{}));
+    EXPECT_FALSE(w.headerDrawn);
+  }
+  EXPECT_EQ(console().TakeTranscript(), "");
+}
+
 TEST_F(WindowsTest, TitlesAndTheUntitledWindow) {
   Start();
   kernel().SetWindowTitle(2, std::string(100, 'T'));
-  EXPECT_EQ(state().windows[2].headerText, std::string(80, 'T'));
+  EXPECT_EQ(state().Window(2).headerText, std::string(80, 'T'));
   kernel().SetWindowRect(2, 1, 1, 5, 5);
-  EXPECT_EQ(state().windows[2].headerText, std::string(80, 'T'));
+  EXPECT_EQ(state().Window(2).headerText, std::string(80, 'T'));
   kernel().SetWindowRectUntitled(2, 1, 1, 5, 5);
-  EXPECT_EQ(state().windows[2].headerText, "");
+  EXPECT_EQ(state().Window(2).headerText, "");
 }
 
 TEST_F(WindowsTest, UseWindowClearsTheAxesMargins) {
   Start();
-  state().axesDrawn = true;
-  state().axisMarginLeft = 3;
-  state().axisMarginBottom = 20;
+  kernel().DrawScaledAxes({.leftInset = 3, .bottomInset = 20});
+  ASSERT_TRUE(state().axesDrawn);
   kernel().UseWindow(1);
   EXPECT_FALSE(state().axesDrawn);
   EXPECT_EQ(state().axisMarginLeft, 0);
