@@ -209,6 +209,24 @@ TerminalSize Terminal::Size() const {
   return {size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel};
 }
 
+void Terminal::WaitForResize() {
+  Flush();
+  const ResizeBlock block;
+  for (;;) {
+    if (windowResized != 0) {
+      windowResized = 0;
+      return;
+    }
+    // No events asked for: only a hang-up (or an error) of the input ends the wait early.
+    pollfd fd{inputFd_, 0, 0};
+    const int ready = ::ppoll(&fd, 1, nullptr, block.duringWait());
+    if (ready > 0) throw InputEnded();
+    if (ready < 0 && errno != EINTR) {
+      throw std::system_error(errno, std::generic_category(), "waiting for a size change");
+    }
+  }
+}
+
 Terminal::Wait Terminal::WaitForBytes(std::optional<Clock::time_point> deadline,
                                       bool wakeOnResize) {
   const ResizeBlock block;

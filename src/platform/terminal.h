@@ -68,6 +68,10 @@ class Terminal {
 
   TerminalSize Size() const;
 
+  // Waits for a change of the terminal's size, leaving keys typed meanwhile unread. The end of
+  // the input (the terminal hung up) throws InputEnded.
+  void WaitForResize();
+
   // The terminal's primary device attributes (the reply to CSI c: the device class, then its
   // features; 4 means sixel graphics). Asked once and remembered; empty when the terminal does
   // not answer within `timeout`. Keys typed meanwhile are kept.
