@@ -3,6 +3,7 @@
 #include <array>
 
 #include "fit/forms.h"
+#include "platform/graphics_adapter.h"
 
 namespace korval {
 namespace {
@@ -41,10 +42,6 @@ constexpr std::array<OptionDefinition, 11> kOptions = {{
     {Option::kHelp, 'h', "help", false},
     {Option::kVersion, 0, "version", false},
 }};
-
-// The adapters whose screens a graph can be drawn for.
-constexpr std::array<std::string_view, 6> kAdapterNames = {"cga",      "ega", "vga",
-                                                           "hercules", "att", "pc3270"};
 
 const OptionDefinition* FindLong(std::string_view name) {
   for (const OptionDefinition& definition : kOptions) {
@@ -113,15 +110,12 @@ std::optional<std::string> Apply(Option option, std::string_view value, BatchOpt
       options.horizontal = letter;
       break;
     }
-    case Option::kAdapter: {
-      bool known = false;
-      for (const std::string_view name : kAdapterNames) known = known || name == value;
-      if (!known) {
-        return "unknown adapter " + Quoted(value) + " (cga, ega, vga, hercules, att or pc3270)";
+    case Option::kAdapter:
+      if (!GraphAdapterNamed(value)) {
+        return "unknown adapter " + Quoted(value) + " (" + AdapterNameList(false) + ")";
       }
       options.adapter = std::string(value);
       break;
-    }
     case Option::kHelp:
       options.action = BatchAction::kHelp;
       break;

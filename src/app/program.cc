@@ -1,21 +1,53 @@
 #include "app/program.h"
 
+#include <cstdio>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/startup.h"
 #include "platform/environment.h"
+#include "platform/graphics_adapter.h"
 #include "platform/process_console.h"
 #include "ui/failures.h"
 
 namespace korval {
+namespace {
+
+constexpr int kUsageError = 2;
+
+int Print(std::FILE* stream, const std::string& text, int status) {
+  std::fputs(text.c_str(), stream);
+  return std::fflush(stream) == 0 ? status : 1;
+}
+
+}  // namespace
+
 int RunKorval(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  switch (KorvalActionFor(arguments)) {
+    case KorvalAction::kHelp:
+      return Print(stdout, KorvalUsageText(), 0);
+    case KorvalAction::kVersion:
+      return Print(stdout, KorvalVersionText(), 0);
+    case KorvalAction::kRun:
+      break;
+  }
+  const std::string adapterSetting = EnvironmentSetting("KORVAL_ADAPTER");
+  const std::optional<GraphicsAdapter> adapter = AdapterForSetting(adapterSetting);
+  if (!adapter) return Print(stderr, UnknownAdapterMessage(adapterSetting), kUsageError);
+
   std::unique_ptr<Console> console = OpenProcessConsole();
   Printer printer(Printer::DestinationFor(EnvironmentSetting("KORVAL_PRINTER")));
   Session session(*console, printer);
-  session.adapterSetting = EnvironmentSetting("KORVAL_ADAPTER");
-  session.detectedAdapter = DetectAdapter(session.adapterSetting);
-  session.keepConsoleColors = argc > 1 && KeepsConsoleColors(argv[1]);
+  session.adapterSetting = adapterSetting;
+  session.detectedAdapter = *adapter;
+  // NO_COLOR: any value but an empty one (no-color.org).
+  session.keepConsoleColors = (!arguments.empty() && KeepsConsoleColors(arguments.front())) ||
+                              !EnvironmentSetting("NO_COLOR").empty();
   session.graphPngPath = EnvironmentSetting("KORVAL_GRAPH_PNG");
 
   int status = 0;

@@ -44,7 +44,7 @@ void WriteBanner(Console& console) {
   console.WriteLine(credit + "The KORVAL project");
   console.WriteLine(credit + "Least squares at the terminal");
   console.WriteLine(credit + "Made for Linux consoles");
-  console.WriteLine(credit + "See README.md for help");
+  console.WriteLine(credit + "See man korval for help");
   LineEnds(console, 3);
   console.WriteLine("     Compiled with " + CompilerName() + ";");
   console.WriteLine("     graphs drawn by the KORVAL plotting kernel.");

@@ -1,15 +1,46 @@
 #include "platform/graphics_adapter.h"
 
+#include <algorithm>
+
 namespace korval {
 
-GraphicsAdapter DetectAdapter(std::string_view name) {
-  if (name.empty() || name == "vga") return {kVgaDriver, 2};
-  if (name == "cga") return {kCgaDriver, kCgaHighMode};
-  if (name == "ega") return {kEgaDriver, 1};
-  if (name == "hercules") return {kHerculesDriver, 0};
-  if (name == "att") return {kAtt400Driver, 5};
-  if (name == "pc3270") return {kPc3270Driver, 0};
-  return {kNoAdapterDriver, 0};
+namespace {
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+}  // namespace
+
+std::optional<GraphicsAdapter> GraphAdapterNamed(std::string_view name) {
+  for (const NamedAdapter& named : kGraphAdapters) {
+    if (SameLetters(named.name, name)) return named.adapter;
+  }
+  return std::nullopt;
+}
+
+std::optional<GraphicsAdapter> AdapterForSetting(std::string_view setting) {
+  if (setting.empty()) return GraphAdapterNamed("vga");
+  if (SameLetters(setting, kNoAdapterName)) return GraphicsAdapter{kNoAdapterDriver, 0};
+  return GraphAdapterNamed(setting);
+}
+
+std::string AdapterNameList(bool withNone) {
+  std::string list;
+  const std::size_t count = kGraphAdapters.size() + (withNone ? 1 : 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) list += i + 1 == count ? " or " : ", ";
+    list += i < kGraphAdapters.size() ? kGraphAdapters[i].name : kNoAdapterName;
+  }
+  return list;
+}
+
+GraphicsAdapter DetectAdapter(std::string_view setting) {
+  return AdapterForSetting(setting).value_or(GraphicsAdapter{kNoAdapterDriver, 0});
 }
 
 ScreenGeometry ScreenFor(GraphicsAdapter adapter) {

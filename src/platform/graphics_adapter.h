@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace korval {
@@ -31,10 +34,39 @@ inline bool IsGraphDriver(int driver) {
   return driver >= 1 && driver <= 10;
 }
 
-// The adapter "found": VGA unless `name` (the KORVAL_ADAPTER setting) names another one:
-// cga, ega, vga, hercules, att, pc3270, or none for no adapter at all. Unknown names count as
-// none, so that a mistyped setting never pretends to draw.
-GraphicsAdapter DetectAdapter(std::string_view name);
+// An adapter by the name that KORVAL_ADAPTER and korval-fit --adapter give it.
+struct NamedAdapter {
+  std::string_view name;
+  GraphicsAdapter adapter;
+};
+
+// The adapters a graph can be drawn for, in the order they are listed to the user.
+inline constexpr std::array<NamedAdapter, 6> kGraphAdapters = {{
+    {"cga", {kCgaDriver, kCgaHighMode}},
+    {"ega", {kEgaDriver, 1}},
+    {"vga", {kVgaDriver, 2}},
+    {"hercules", {kHerculesDriver, 0}},
+    {"att", {kAtt400Driver, 5}},
+    {"pc3270", {kPc3270Driver, 0}},
+}};
+
+// The KORVAL_ADAPTER name for no adapter at all (then no graph is offered).
+inline constexpr std::string_view kNoAdapterName = "none";
+
+// The graph adapter called `name`, in any case; nullopt for any other name.
+std::optional<GraphicsAdapter> GraphAdapterNamed(std::string_view name);
+
+// The adapter a KORVAL_ADAPTER setting names, in any case: a graph adapter, or none for no
+// adapter; an empty setting means VGA. nullopt for any other name.
+std::optional<GraphicsAdapter> AdapterForSetting(std::string_view setting);
+
+// The names for a message: "cga, ega, vga, hercules, att or pc3270", with "none" last when
+// `withNone`.
+std::string AdapterNameList(bool withNone);
+
+// The adapter "found": the one that `setting` (KORVAL_ADAPTER, checked at start-up) names;
+// an unknown name counts as none, so that it never pretends to draw.
+GraphicsAdapter DetectAdapter(std::string_view setting);
 
 struct ScreenGeometry {
   int width;

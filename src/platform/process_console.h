@@ -1,13 +1,25 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "ui/console.h"
 
 namespace korval {
 
-// The console of this process: the terminal console when standard input and output are both
-// terminals, otherwise the stream console on standard input and output.
+// Why a terminal of type `term` (the TERM setting) cannot draw the screen, as one line for the
+// user; nullopt when it can. Without TERM, or with TERM=dumb, a terminal takes no escape
+// sequences.
+std::optional<std::string> PlainTerminalNotice(std::string_view term);
+
+// The console of this process:
+// - the terminal console when standard input and output are a terminal that can draw the
+//   screen;
+// - otherwise the stream console on standard output, with keys read one at a time from
+//   standard input when that is a terminal (`korval | tee log`, a dumb terminal: then the
+//   reason is written on standard error first), else keys and lines from standard input.
 std::unique_ptr<Console> OpenProcessConsole();
 
 }  // namespace korval

@@ -11,6 +11,10 @@ constexpr int kReadsAllowedAfterEnd = 64;
 
 }  // namespace
 
+StreamConsole::StreamConsole(int keyboardFd, std::FILE* output)
+    : keyboard_(std::make_unique<Terminal>(keyboardFd, keyboardFd, Terminal::Output::kProcessed)),
+      output_(output) {}
+
 int StreamConsole::NextByte() {
   const int byte = std::getc(input_);
   if (byte == '\r') {
@@ -28,12 +32,23 @@ int StreamConsole::AtEndOfInput() {
 
 int StreamConsole::ReadKeyboardKey() {
   std::fflush(output_);
+  if (keyboard_) {
+    for (;;) {
+      try {
+        const TerminalInput input = keyboard_->ReadInput();
+        if (input.kind == TerminalInput::Kind::kKey) return input.key;
+      } catch (const InputEnded&) {
+        return AtEndOfInput();
+      }
+    }
+  }
   const int byte = NextByte();
   if (byte == EOF) return AtEndOfInput();
   return byte == '\n' ? kEnterKey : byte;
 }
 
 std::string StreamConsole::ReadLine() {
+  if (keyboard_) return Console::ReadLine();
   std::fflush(output_);
   std::string line;
   int byte = NextByte();
@@ -71,6 +86,7 @@ void StreamConsole::WriteToScreen(std::string_view text) {
 void StreamConsole::EndSession(bool) {
   if (!atLineStart_) std::fputc('\n', output_);
   std::fflush(output_);
+  if (keyboard_) keyboard_->Restore();
 }
 
 }  // namespace korval

@@ -96,7 +96,8 @@ class ResizeBlock {
 
 }  // namespace
 
-Terminal::Terminal(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(outputFd) {
+Terminal::Terminal(int inputFd, int outputFd, Output output)
+    : inputFd_(inputFd), outputFd_(outputFd) {
   termios settings{};
   if (::isatty(inputFd) == 0 || ::tcgetattr(inputFd, &settings) != 0) return;
   if (savedTerminal.owned != 0) throw std::logic_error("the terminal is already in use");
@@ -105,7 +106,7 @@ Terminal::Terminal(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(out
 
   termios raw = settings;
   raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | ISTRIP | IXON);
-  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  if (output == Output::kRaw) raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
@@ -207,6 +208,24 @@ TerminalSize Terminal::Size() const {
     return {};
   }
   return {size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel};
+}
+
+void Terminal::WaitForResize() {
+  Flush();
+  const ResizeBlock block;
+  for (;;) {
+    if (windowResized != 0) {
+      windowResized = 0;
+      return;
+    }
+    // No events asked for: only a hang-up (or an error) of the input ends the wait early.
+    pollfd fd{inputFd_, 0, 0};
+    const int ready = ::ppoll(&fd, 1, nullptr, block.duringWait());
+    if (ready > 0) throw InputEnded();
+    if (ready < 0 && errno != EINTR) {
+      throw std::system_error(errno, std::generic_category(), "waiting for a size change");
+    }
+  }
 }
 
 Terminal::Wait Terminal::WaitForBytes(std::optional<Clock::time_point> deadline,

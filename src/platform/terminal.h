@@ -29,9 +29,10 @@ struct TerminalInput {
 // The only code that touches the terminal device: its modes, its bytes and its keys.
 //
 // On a terminal it switches to raw input (no line editing, no echo, no signal keys: Enter is 13,
-// Escape 27, Ctrl-C 3) and raw output (a line feed only moves down), and puts everything back on
-// every way out: Restore, the destructor, exit, and the signals that end a program. On other
-// descriptors (pipes in tests) it only reads and writes bytes.
+// Escape 27, Ctrl-C 3) and, unless asked to keep the terminal's own output processing, raw
+// output (a line feed only moves down), and puts everything back on every way out: Restore, the
+// destructor, exit, and the signals that end a program. On other descriptors (pipes in tests)
+// it only reads and writes bytes.
 //
 // Keys: after an ESC byte the reader waits kEscapeWait for more. A CSI or SS3 sequence (cursor
 // and function keys) is consumed whole and delivered as kNonCharacterKey; an ESC followed by
@@ -42,7 +43,9 @@ class Terminal {
   static constexpr std::chrono::milliseconds kEscapeWait{30};
   static constexpr std::chrono::milliseconds kAttributesWait{250};
 
-  Terminal(int inputFd, int outputFd);
+  enum class Output { kRaw, kProcessed };
+
+  Terminal(int inputFd, int outputFd, Output output = Output::kRaw);
   ~Terminal();
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -67,6 +70,10 @@ class Terminal {
   TerminalInput ReadInput(std::optional<std::chrono::milliseconds> timeout = std::nullopt);
 
   TerminalSize Size() const;
+
+  // Waits for a change of the terminal's size, leaving keys typed meanwhile unread. The end of
+  // the input (the terminal hung up) throws InputEnded.
+  void WaitForResize();
 
   // The terminal's primary device attributes (the reply to CSI c: the device class, then its
   // features; 4 means sixel graphics). Asked once and remembered; empty when the terminal does

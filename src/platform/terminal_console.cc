@@ -3,15 +3,6 @@
 #include "platform/presenter.h"
 
 namespace korval {
-namespace {
-
-// A terminal that does not tell its size is taken to be big enough.
-bool Fits(const TerminalSize& size) {
-  return (size.columns == 0 || size.columns >= kScreenColumns) &&
-         (size.rows == 0 || size.rows >= kScreenRows);
-}
-
-}  // namespace
 
 TerminalConsole::TerminalConsole(int inputFd, int outputFd) : terminal_(inputFd, outputFd) {
   terminal_.EnterAlternateScreen();
@@ -27,12 +18,7 @@ void TerminalConsole::SendOutput() {
 }
 
 void TerminalConsole::Repaint() {
-  const TerminalSize size = terminal_.Size();
-  if (Fits(size)) {
-    screen_.Repaint();
-  } else {
-    screen_.ShowSizeNotice(size);
-  }
+  screen_.Repaint(terminal_.Size());
   SendOutput();
   terminal_.Flush();
 }
@@ -63,6 +49,12 @@ void TerminalConsole::MoveScreenCursor(int column, int row) {
 
 int TerminalConsole::ReadKeyboardKey() {
   for (;;) {
+    // Keys typed while the size notice is up wait until the screen can be seen.
+    if (!screen_.shown()) {
+      terminal_.WaitForResize();
+      Repaint();
+      continue;
+    }
     const TerminalInput input = terminal_.ReadInput();
     if (input.kind == TerminalInput::Kind::kKey) return input.key;
     if (input.kind == TerminalInput::Kind::kResize) Repaint();

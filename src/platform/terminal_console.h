@@ -11,8 +11,10 @@
 namespace korval {
 
 // The console on a real terminal: the 80 x 25 screen in the terminal's alternate screen, drawn
-// from a shadow screen, with keys read raw (see Terminal). A terminal smaller than 80 x 25 shows
-// a notice instead of the screen until it is enlarged; the program goes on meanwhile.
+// from a shadow screen and placed to suit the terminal's size (see TerminalScreen), with keys
+// read raw (see Terminal). A terminal smaller than 80 x 24 shows a notice instead of the screen
+// until it is enlarged; the program goes on writing meanwhile, and keys typed meanwhile are read
+// once the screen is shown again.
 class TerminalConsole : public Console {
  public:
   TerminalConsole(int inputFd, int outputFd);

@@ -76,7 +76,16 @@ void TerminalScreen::SyncPen(int text, int background) {
 }
 
 void TerminalScreen::EmitCursorPosition(int column, int row) {
-  output_ += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+  output_ += "\x1b[" + std::to_string(marginRows_ + row - firstShownRow_ + 1) + ";" +
+             std::to_string(marginColumns_ + column) + "H";
+}
+
+void TerminalScreen::EmitCursorMove(char32_t control) {
+  if (marginColumns_ == 0) {
+    output_ += static_cast<char>(control);
+  } else {
+    EmitCursorPosition(shadow_.column(), shadow_.row());
+  }
 }
 
 void TerminalScreen::Put(char32_t character) {
@@ -85,25 +94,62 @@ void TerminalScreen::Put(char32_t character) {
     return;
   }
   switch (character) {
-    case U'\n':
-      // Scrolling fills the new row with the pen's background.
-      if (shadow_.row() == kScreenRows) SyncPenToShadow();
-      [[fallthrough]];
+    case U'\n': {
+      const int rowBefore = shadow_.row();
+      FollowLineFeed(rowBefore, shadow_.Put(character));
+      return;
+    }
     case U'\r':
     case U'\b':
-    case U'\a':
-      output_ += static_cast<char>(character);
       shadow_.Put(character);
+      EmitCursorMove(character);
+      return;
+    case U'\a':
+      output_ += '\a';
       return;
     default:
       break;
   }
   SyncPenToShadow();
   output_ += EncodeUtf8(Glyph(character));
+  const int rowBefore = shadow_.row();
   const bool lastColumn = shadow_.column() == kScreenColumns;
-  shadow_.Put(character);
+  const bool scrolled = shadow_.Put(character);
   // The wrap after column 80, written out: the terminal's own wrap is off.
-  if (lastColumn) output_ += "\r\n";
+  if (lastColumn) {
+    FollowLineFeed(rowBefore, scrolled);
+    EmitCursorMove(U'\r');
+  }
+}
+
+void TerminalScreen::FollowLineFeed(int rowBefore, bool scrolled) {
+  if (rowBefore != lastShownRow()) {
+    output_ += '\n';
+    return;
+  }
+  // On the window's last row the terminal scrolls the window's rows up.
+  if (scrolled && !sideMargins_) {
+    // It fills the new row with the pen's background, as the shadow fills its new row.
+    SyncPenToShadow();
+    output_ += '\n';
+    return;
+  }
+  if (!scrolled) ++firstShownRow_;  // the window moves down with the cursor
+  // The new row across the whole terminal in its own colours, then the screen's row drawn.
+  SyncPen(kDefaultColor, kDefaultColor);
+  output_ += '\n';
+  DrawRow(lastShownRow());
+  EmitCursorPosition(shadow_.column(), shadow_.row());
+}
+
+void TerminalScreen::FollowCursor() {
+  const int row = shadow_.row();
+  int first = firstShownRow_;
+  if (row < first) first = row;
+  if (row > lastShownRow()) first = row - shownRows_ + 1;
+  if (first == firstShownRow_) return;
+  firstShownRow_ = first;
+  DrawShownRows();
 }
 
 void TerminalScreen::Write(std::string_view utf8) {
@@ -113,41 +159,81 @@ void TerminalScreen::Write(std::string_view utf8) {
 void TerminalScreen::Clear() {
   shadow_.Clear();
   if (!shown_) return;
+  firstShownRow_ = 1;
   SyncPenToShadow();
-  output_ += "\x1b[2J\x1b[H";
+  if (!anyMargin_) {
+    output_ += "\x1b[2J\x1b[H";
+    return;
+  }
+  // Erasing the whole terminal would colour the margin: the screen's rows one by one.
+  for (int row = 1; row <= shownRows_; ++row) {
+    EmitCursorPosition(1, row);
+    output_ += "\x1b[" + std::to_string(kScreenColumns) + "X";
+  }
+  EmitCursorPosition(1, 1);
 }
 
 void TerminalScreen::ClearToEndOfLine() {
   shadow_.ClearToEndOfLine();
   if (!shown_) return;
   SyncPenToShadow();
-  output_ += "\x1b[K";
+  if (sideMargins_) {
+    output_ += "\x1b[" + std::to_string(kScreenColumns - shadow_.column() + 1) + "X";
+  } else {
+    output_ += "\x1b[K";
+  }
 }
 
 void TerminalScreen::MoveCursor(int column, int row) {
   if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return;
   shadow_.MoveCursor(column, row);
-  if (shown_) EmitCursorPosition(column, row);
+  if (!shown_) return;
+  FollowCursor();
+  EmitCursorPosition(column, row);
 }
 
 void TerminalScreen::SetColors(int text, int background) {
   shadow_.SetColors(text, background);
 }
 
-void TerminalScreen::Repaint() {
+void TerminalScreen::Repaint(const TerminalSize& size) {
+  // A terminal that does not tell its size is taken to be the screen's size.
+  const int columns = size.columns > 0 ? size.columns : kScreenColumns;
+  const int rows = size.rows > 0 ? size.rows : kScreenRows;
+  if (columns < kScreenColumns || rows < kLeastShownRows) {
+    ShowSizeNotice(size);
+    return;
+  }
   shown_ = true;
-  // Plain attributes, cursor shown, own line wrap off, scroll region rows 1..25 (which also
-  // moves the cursor home).
-  output_ += "\x1b[0m\x1b[?25h\x1b[?7l\x1b[1;25r";
+  shownRows_ = std::min(rows, kScreenRows);
+  marginColumns_ = (columns - kScreenColumns) / 2;
+  marginRows_ = (rows - shownRows_) / 2;
+  sideMargins_ = columns > kScreenColumns;
+  anyMargin_ = sideMargins_ || rows > shownRows_;
+  firstShownRow_ = std::clamp(firstShownRow_, 1, kScreenRows - shownRows_ + 1);
+  firstShownRow_ = std::clamp(firstShownRow_, shadow_.row() - shownRows_ + 1, shadow_.row());
+  // Plain attributes, cursor shown, own line wrap off, scroll region the screen's rows (which
+  // also moves the cursor home).
+  output_ += "\x1b[0m\x1b[?25h\x1b[?7l\x1b[" + std::to_string(marginRows_ + 1) + ";" +
+             std::to_string(marginRows_ + shownRows_) + "r";
   penText_ = kDefaultColor;
   penBackground_ = kDefaultColor;
-  SyncPenToShadow();
+  DrawShownRows();
+}
+
+void TerminalScreen::DrawShownRows() {
+  // After the erase every cell is a blank in the pen's colours; only the others are drawn. A
+  // margin keeps the terminal's own colours.
+  if (anyMargin_) {
+    SyncPen(kDefaultColor, kDefaultColor);
+  } else {
+    SyncPenToShadow();
+  }
   output_ += "\x1b[2J";
-  // After the erase every cell is a blank in the current colours; only the others are drawn.
-  const ScreenCell blank{U' ', shadow_.textColor(), shadow_.backgroundColor()};
+  const ScreenCell blank{U' ', penText_, penBackground_};
   int nextColumn = 0;
   int nextRow = 0;
-  for (int row = 1; row <= kScreenRows; ++row) {
+  for (int row = firstShownRow_; row <= lastShownRow(); ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const ScreenCell& cell = shadow_.cell(column, row);
       if (cell == blank) continue;
@@ -162,6 +248,15 @@ void TerminalScreen::Repaint() {
   EmitCursorPosition(shadow_.column(), shadow_.row());
 }
 
+void TerminalScreen::DrawRow(int row) {
+  EmitCursorPosition(1, row);
+  for (int column = 1; column <= kScreenColumns; ++column) {
+    const ScreenCell& cell = shadow_.cell(column, row);
+    SyncPen(cell.text, cell.background);
+    output_ += EncodeUtf8(Glyph(cell.character));
+  }
+}
+
 void TerminalScreen::ShowSizeNotice(const TerminalSize& size) {
   shown_ = false;
   output_ += "\x1b[0m\x1b[r\x1b[?25l\x1b[2J";
@@ -169,7 +264,7 @@ void TerminalScreen::ShowSizeNotice(const TerminalSize& size) {
   penBackground_ = kDefaultColor;
   const std::string notice =
       "KORVAL needs a terminal of at least " + std::to_string(kScreenColumns) + " columns and " +
-      std::to_string(kScreenRows) + " rows (this one is " + std::to_string(size.columns) + "x" +
+      std::to_string(kLeastShownRows) + " rows (this one is " + std::to_string(size.columns) + "x" +
       std::to_string(size.rows) + "). Please enlarge it.";
   const int columns = std::max(size.columns, 1);
   const int rows = std::max(size.rows, 1);

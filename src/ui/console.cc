@@ -42,6 +42,18 @@ void Console::MoveCursor(int column, int row) {
   }
 }
 
+void Console::EraseTypedCharacter() {
+  int column = CursorColumn() - 1;
+  int row = CursorRow();
+  if (column < 1) {
+    column = kScreenColumns;
+    row = row > 1 ? row - 1 : 1;
+  }
+  MoveCursor(column, row);
+  Write(" ");
+  MoveCursor(column, row);
+}
+
 std::string Console::ReadLine() {
   std::string line;
   int characters = 0;
@@ -58,15 +70,7 @@ std::string Console::ReadLine() {
       while (cut > 0 && !StartsCharacter(line[cut])) --cut;
       line.erase(cut);
       --characters;
-      int column = CursorColumn() - 1;
-      int row = CursorRow();
-      if (column < 1) {
-        column = kScreenColumns;
-        row = row > 1 ? row - 1 : 1;
-      }
-      MoveCursor(column, row);
-      Write(" ");
-      MoveCursor(column, row);
+      EraseTypedCharacter();
       continue;
     }
     if (key < 32 || key > 255 || characters >= static_cast<int>(kLongestTypedLine)) continue;

@@ -70,6 +70,8 @@ class Console : public TextChannel {
   virtual void WriteToScreen(std::string_view text) = 0;
   virtual void MoveScreenCursor(int column, int row) = 0;
   virtual int ReadKeyboardKey() = 0;
+  // Takes the last character typed in ReadLine off the screen; the cursor ends where it stood.
+  virtual void EraseTypedCharacter();
 
  private:
   ConsoleSink* redirect_ = nullptr;

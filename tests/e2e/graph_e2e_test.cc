@@ -22,7 +22,14 @@ int HalfBlockCells(const VirtualTerminal& screen) {
   return cells;
 }
 
-TEST(GraphEndToEnd, FitThenGraphAsCellsThenBackToTheMenu) {
+struct GraphTerminal {
+  int columns;
+  int rows;
+  int leastGraphCells;
+};
+
+// A data file, a fit, Y to the graph offer, the graph as half-block cells, a key, the menu.
+void ShowGraphThenGoBack(const GraphTerminal& terminal) {
   TempFolder folder;
   ProgramLaunch launch = KorvalProgram();
   // No desktop and a terminal without sixels: the graph comes as half-block cells. It is also
@@ -31,7 +38,7 @@ TEST(GraphEndToEnd, FitThenGraphAsCellsThenBackToTheMenu) {
                         {"WAYLAND_DISPLAY", ""},
                         {"KORVAL_ADAPTER", "vga"},
                         {"KORVAL_GRAPH_PNG", folder.Path("graph-%d.png")}};
-  PtySession session(launch);
+  PtySession session(launch, terminal.columns, terminal.rows);
   ASSERT_TRUE(session.WaitForText("Press any key to continue..."));
   session.SendKeys(" ");
   ASSERT_TRUE(session.WaitForText("ENTER K OR F TO INDICATE YOUR CHOICE:"));
@@ -55,9 +62,9 @@ TEST(GraphEndToEnd, FitThenGraphAsCellsThenBackToTheMenu) {
   ASSERT_TRUE(session.WaitForText("DO YOU WANT TO ENTER A TITLE FOR THE GRAPH"));
   session.SendKeys("N");
 
-  // A 640 x 480 screen on 80 x 25 cells: 67 x 25 cells at its 4:3 shape.
-  ASSERT_TRUE(session.WaitUntil([&] { return HalfBlockCells(session.screen()) >= 67 * 25; },
-                                "the graph in half-block cells"))
+  ASSERT_TRUE(session.WaitUntil(
+      [&] { return HalfBlockCells(session.screen()) >= terminal.leastGraphCells; },
+      "the graph in half-block cells"))
       << session.Dump();
   EXPECT_TRUE(std::filesystem::exists(folder.Path("graph-1.png")));
 
@@ -68,6 +75,16 @@ TEST(GraphEndToEnd, FitThenGraphAsCellsThenBackToTheMenu) {
   const std::optional<ProcessEnd> end = session.WaitForExit();
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->exitCode, 0);
+}
+
+TEST(GraphEndToEnd, FitThenGraphAsCellsThenBackToTheMenu) {
+  // The graph takes the whole window: a 640 x 480 screen on 80 x 25 cells gives 67 x 25 cells at
+  // its 4:3 shape; on 160 x 50 cells, 133 x 50.
+  for (const GraphTerminal terminal :
+       {GraphTerminal{80, 25, 67 * 25}, GraphTerminal{160, 50, 133 * 50}}) {
+    SCOPED_TRACE(std::to_string(terminal.columns) + "x" + std::to_string(terminal.rows));
+    ShowGraphThenGoBack(terminal);
+  }
 }
 
 }  // namespace

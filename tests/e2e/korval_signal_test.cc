@@ -181,12 +181,16 @@ TEST(KorvalCtrlC, IsAKeyInQuestionsAndIgnoredInTypedLines) {
 }
 
 TEST(KorvalSmallTerminal, OneColumnOrRowShortGetsTheNotice) {
-  for (const auto& [columns, rows] : {std::pair{79, 25}, std::pair{80, 24}}) {
+  for (const auto& [columns, rows] : {std::pair{79, 25}, std::pair{80, 23}}) {
     SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows));
     PtySession session(KorvalInDataFolder(), columns, rows);
-    ASSERT_TRUE(session.WaitForText("KORVAL needs a terminal of at least 80 columns"));
+    ASSERT_TRUE(session.WaitForText("KORVAL needs a terminal of at least 80 columns and 24 rows"));
     EXPECT_TRUE(session.screen().Find(std::to_string(columns) + "x" + std::to_string(rows)));
   }
+  // 80 x 24 is enough: the screen is shown in a window of 24 rows.
+  PtySession session(KorvalInDataFolder(), 80, 24);
+  ASSERT_TRUE(session.WaitForText(kKeyPrompt));
+  EXPECT_FALSE(session.screen().Find("KORVAL needs"));
 }
 
 TEST(KorvalSmallTerminal, ShrinkingShowsTheNoticeAndGrowingBringsTheScreenBack) {

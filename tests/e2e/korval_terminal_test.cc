@@ -62,6 +62,8 @@ const std::vector<std::string> kMenuRows = {
     "",
 };
 constexpr int kMenuPromptRow = 21;
+// The fewest rows a terminal can have for the screen.
+constexpr int kLeastRows = kScreenRows - 1;
 
 // From the banner's key prompt to the main menu: a key, then the start-up data entry, which
 // Escape leaves.
@@ -200,9 +202,10 @@ TEST(KorvalTerminal, SmallTerminalShowsANoticeUntilEnlarged) {
   PtySession session(KorvalProgram(), 60, 20);
   ASSERT_TRUE(session.WaitForText("KORVAL needs a terminal of at least 80 columns"));
   EXPECT_TRUE(session.screen().Find("60x20"));
-  // Keys still work meanwhile.
+  // A key typed meanwhile waits until the screen can be seen.
   session.SendKeys(" ");
   session.Pump(std::chrono::milliseconds(200));
+  const std::size_t beforeEnlarging = session.output().size();
   session.Resize(kScreenColumns, kScreenRows);
   const auto menuOrDataEntry = [&] {
     return session.screen().Find(kMenuTitle) ||
@@ -210,10 +213,102 @@ TEST(KorvalTerminal, SmallTerminalShowsANoticeUntilEnlarged) {
   };
   ASSERT_TRUE(session.WaitUntil(menuOrDataEntry, "the screen after the banner"));
   EXPECT_FALSE(session.screen().Find("KORVAL needs"));
+  // The banner was shown before the key was taken.
+  EXPECT_NE(session.output().find("continue...", beforeEnlarging), std::string::npos);
   if (!session.screen().Find(kMenuTitle)) session.SendKeys("\x1b");
   ASSERT_TRUE(session.WaitForText(kMenuTitle));
   const TerminalPosition title = *session.screen().Find(kMenuTitle);
   EXPECT_EQ(session.screen().Cell(title.column, title.row).background, kBlue);
+  session.SendKeys("\x1b");
+  EXPECT_TRUE(EndedRestored(session, 0, 0));
+}
+
+// The most common window: the screen's rows 2 to 25 while the banner waits on row 25, rows 1 to
+// 24 for the menu, and a typed line on the cursor's row wherever it is.
+TEST(KorvalTerminal, EightyByTwentyFourShowsAWindowThatFollowsTheCursor) {
+  ProgramLaunch launch = KorvalProgram();
+  launch.workingDirectory = KORVAL_SOURCE_DIR "/data/examples";
+  PtySession session(launch, kScreenColumns, kLeastRows);
+  ASSERT_TRUE(session.WaitForText("Press any key to continue..."));
+  EXPECT_FALSE(session.screen().Find("KORVAL needs"));
+  const ScreenConsole banner = ExpectedBannerScreen(true);
+  ASSERT_EQ(banner.screen().row(), kScreenRows);
+  for (int row = 1; row <= kLeastRows; ++row) {
+    EXPECT_EQ(session.screen().TrimmedRow(row), banner.screen().TrimmedRow(row + 1))
+        << "row " << row;
+  }
+  EXPECT_EQ(session.screen().Cursor(), (TerminalPosition{banner.screen().column(), kLeastRows}));
+  EXPECT_EQ(session.screen().Cell(kScreenColumns, kLeastRows).background, kBlue);
+
+  ASSERT_TRUE(ReachMainMenu(session));
+  ASSERT_TRUE(session.WaitUntil(
+      [&] { return session.screen().TrimmedRow(kMenuPromptRow) == kMenuRows[kMenuPromptRow - 1]; },
+      "the menu's last row"));
+  for (int row = 1; row <= kLeastRows; ++row) {
+    EXPECT_EQ(session.screen().TrimmedRow(row), kMenuRows[static_cast<std::size_t>(row - 1)])
+        << "row " << row;
+  }
+
+  // Data from a file: the name typed stays in view with the cursor after it.
+  session.SendKeys("1");
+  ASSERT_TRUE(session.WaitForText("ENTER K OR F TO INDICATE YOUR CHOICE"));
+  session.SendKeys("F");
+  ASSERT_TRUE(session.WaitForText("WHAT IS THE NAME OF THE FILE"));
+  const std::string name = "cooling.dat";
+  session.SendKeys(name);
+  ASSERT_TRUE(session.WaitForText(name));
+  const TerminalPosition typed = *session.screen().Find(name);
+  EXPECT_EQ(session.screen().Cursor(),
+            (TerminalPosition{typed.column + static_cast<int>(name.size()), typed.row}));
+  session.SendKeys("\r");
+  ASSERT_TRUE(session.WaitForText(kMenuTitle));
+  // A listing page waits for a key on its last row, which is in view.
+  session.SendKeys("2");
+  ASSERT_TRUE(session.WaitForText("ENTER S OR P TO INDICATE YOUR CHOICE:"));
+  session.SendKeys("SD");
+  ASSERT_TRUE(session.WaitForText("Press any key to continue..."));
+  EXPECT_TRUE(session.screen().Find("   1           0.00000          89.90000"));
+  EXPECT_EQ(session.screen().Cursor().row,
+            session.screen().Find("Press any key to continue...")->row);
+  session.SendKeys(" ");
+  ASSERT_TRUE(session.WaitForText("WITHOUT PRESSING Y FIRST.)"));
+  session.SendKeys("\x1b");
+  ASSERT_TRUE(session.WaitForText(kMenuTitle));
+  session.SendKeys("6");
+  EXPECT_TRUE(EndedRestored(session, 0, 0));
+}
+
+// A large window: the screen in its middle, the margin in the terminal's own colours.
+TEST(KorvalTerminal, LargeTerminalCentresTheScreen) {
+  constexpr int kColumns = 160;
+  constexpr int kRows = 50;
+  constexpr int kLeft = (kColumns - kScreenColumns) / 2;
+  constexpr int kTop = (kRows - kScreenRows) / 2;
+  PtySession session(KorvalProgram(), kColumns, kRows);
+  ASSERT_TRUE(session.WaitForText("Press any key to continue..."));
+  const ScreenConsole banner = ExpectedBannerScreen(true);
+  for (int row = 1; row <= kScreenRows; ++row) {
+    EXPECT_EQ(session.screen().Row(kTop + row).substr(kLeft, kScreenColumns),
+              banner.screen().Row(row))
+        << "row " << row;
+  }
+  EXPECT_EQ(session.screen().Cursor(),
+            (TerminalPosition{kLeft + banner.screen().column(), kTop + banner.screen().row()}));
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      const bool inside = column > kLeft && column <= kLeft + kScreenColumns && row > kTop &&
+                          row <= kTop + kScreenRows;
+      const TerminalCell cell = session.screen().Cell(column, row);
+      ASSERT_EQ(cell.background, inside ? kBlue : kDefaultColor)
+          << "column " << column << ", row " << row;
+      if (!inside) {
+        ASSERT_EQ(cell.text, " ") << "column " << column << ", row " << row;
+      }
+    }
+  }
+
+  ASSERT_TRUE(ReachMainMenu(session));
+  EXPECT_EQ(session.screen().Find(kMenuTitle), (TerminalPosition{kLeft + 24, kTop + 1}));
   session.SendKeys("\x1b");
   EXPECT_TRUE(EndedRestored(session, 0, 0));
 }

@@ -37,6 +37,7 @@ class ExecPlan {
       const std::string name = setting.substr(0, setting.find('='));
       bool replaced = false;
       for (const auto& [key, value] : launch.environment) replaced = replaced || key == name;
+      for (const std::string& unset : launch.unsetEnvironment) replaced = replaced || unset == name;
       if (!replaced) environment_.push_back(setting);
     }
     for (const auto& [key, value] : launch.environment) environment_.push_back(key + "=" + value);
@@ -92,7 +93,8 @@ int Milliseconds(Clock::duration duration) {
 
 ProgramLaunch KorvalProgram(std::vector<std::string> arguments) {
   // Print jobs go nowhere, whatever the machine's printer.
-  return {KORVAL_BINARY_DIR "/korval", std::move(arguments), {{"KORVAL_PRINTER", "/dev/null"}}, ""};
+  return {
+      KORVAL_BINARY_DIR "/korval", std::move(arguments), {{"KORVAL_PRINTER", "/dev/null"}}, "", {}};
 }
 
 PtySession::PtySession(const ProgramLaunch& launch, int columns, int rows)
@@ -104,7 +106,10 @@ PtySession::PtySession(const ProgramLaunch& launch, int columns, int rows)
   ::fcntl(master_, F_SETFD, FD_CLOEXEC);
   ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
   ProgramLaunch withTerm = launch;
-  withTerm.environment.emplace_back("TERM", "xterm-256color");
+  bool termGiven = false;
+  for (const auto& [key, value] : launch.environment) termGiven = termGiven || key == "TERM";
+  for (const std::string& unset : launch.unsetEnvironment) termGiven = termGiven || unset == "TERM";
+  if (!termGiven) withTerm.environment.emplace_back("TERM", "xterm-256color");
   const ExecPlan plan(withTerm);
   child_ = ::fork();
   if (child_ < 0) Fail("fork");

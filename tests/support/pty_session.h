@@ -19,12 +19,14 @@ namespace korval {
 inline constexpr std::chrono::milliseconds kSessionTimeout{15000};
 
 // A program to start: its path, arguments, environment settings added to (or replacing those
-// of) the test's own environment, and its working directory (empty: the test's).
+// of) the test's own environment, its working directory (empty: the test's), and variables of
+// the test's environment left out.
 struct ProgramLaunch {
   std::string program;
   std::vector<std::string> arguments;
   std::vector<std::pair<std::string, std::string>> environment;
   std::string workingDirectory;
+  std::vector<std::string> unsetEnvironment;
 };
 
 // The built korval program (KORVAL_BINARY_DIR).
@@ -42,7 +44,8 @@ struct TerminalModes {
   bool echo;
 };
 
-// A program running in a pseudo-terminal (TERM=xterm-256color) whose output drives a
+// A program running in a pseudo-terminal (TERM=xterm-256color unless the launch sets or unsets
+// TERM) whose output drives a
 // VirtualTerminal of the same size, so tests see the screen a user would see. The virtual
 // terminal's answers to the program's queries go back to the program. Every wait has a time
 // limit and reports failure instead of hanging; a program still running at the end is killed.
