@@ -3,6 +3,7 @@
 #include <array>
 
 #include "fit/forms.h"
+#include "ui/characters.h"
 
 namespace korval {
 namespace {
@@ -58,10 +59,6 @@ const OptionDefinition* FindShort(char name) {
     if (definition.shortName != 0 && definition.shortName == name) return &definition;
   }
   return nullptr;
-}
-
-char Capital(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // The one letter of `value`, capitalised, when it is one of `allowed`; otherwise 0.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/characters.h"
 #include "ui/number_format.h"
 #include "ui/number_parse.h"
 #include "ui/text_channel.h"
@@ -83,10 +84,6 @@ class DataFileCursor {
   std::string_view bytes_;
   std::size_t next_ = 0;
 };
-
-char Capital(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // A value in the file's form; the few largest values are written one 15th-digit step lower,
 // so that the file reads back (the value changes by less than 6E-15 of itself).

@@ -11,6 +11,7 @@
 #include "platform/graphics_device.h"
 #include "plot/plot_kernel.h"
 #include "report/fit_report.h"
+#include "ui/characters.h"
 #include "ui/prompts.h"
 
 namespace korval {
@@ -40,7 +41,7 @@ std::optional<char> AskForm(Console& console) {
     int key = console.ReadKey();
     if (key == kEscapeKey) return std::nullopt;
     EchoKey(console, key);
-    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+    key = Capital(key);
     if (key >= 'A' && key <= 'J') return static_cast<char>(key);
     console.Write(kLineEnd);
     console.WriteLine("YOU DID NOT ENTER A LETTER BETWEEN A AND J.  THESE ARE THE ONLY VALID");
