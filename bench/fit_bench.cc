@@ -12,7 +12,6 @@
 
 #include "fit/fit_run.h"
 #include "fit/normal_equations.h"
-#include "platform/unattended_console.h"
 
 namespace korval {
 namespace {
@@ -48,11 +47,10 @@ DataSet ExponentialData() {
 
 void LinearFit(benchmark::State& state) {
   const DataSet data = PolynomialData();
-  UnattendedConsole console(UnattendedConsole::Text::kDiscard);
   auto result = std::make_unique<FitResult>();
   auto workspace = std::make_unique<FitWorkspace>();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(RunFit(console, data, 'B', kCoefficients, *result, *workspace));
+    benchmark::DoNotOptimize(RunFit(data, 'B', kCoefficients, *result, *workspace));
     benchmark::ClobberMemory();
   }
 }
@@ -60,10 +58,9 @@ BENCHMARK(LinearFit);
 
 void NormalEquationsBuild(benchmark::State& state) {
   const DataSet data = PolynomialData();
-  UnattendedConsole console(UnattendedConsole::Text::kDiscard);
   auto result = std::make_unique<FitResult>();
   auto workspace = std::make_unique<FitWorkspace>();
-  RunFit(console, data, 'B', kCoefficients, *result, *workspace);
+  RunFit(data, 'B', kCoefficients, *result, *workspace);
   for (auto _ : state) {
     BuildNormalEquations(result->dependentValues, data.weight, workspace->basis,
                          workspace->normalMatrix, workspace->rightHandSide, data.count,
@@ -75,11 +72,10 @@ BENCHMARK(NormalEquationsBuild);
 
 void ExponentialFit(benchmark::State& state) {
   const DataSet data = ExponentialData();
-  UnattendedConsole console(UnattendedConsole::Text::kDiscard);
   auto result = std::make_unique<FitResult>();
   auto workspace = std::make_unique<FitWorkspace>();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(RunFit(console, data, 'C', 2, *result, *workspace));
+    benchmark::DoNotOptimize(RunFit(data, 'C', 2, *result, *workspace));
     benchmark::ClobberMemory();
   }
   state.counters["iterations"] = result->iterations;

@@ -5,13 +5,13 @@
 
 #include "app/batch_options.h"
 #include "dataset/data_file.h"
-#include "dialogue/fit_dialogue.h"
 #include "fit/fit_checks.h"
 #include "fit/fit_run.h"
 #include "fit/forms.h"
 #include "graph/graph_png.h"
 #include "platform/unattended_console.h"
 #include "report/fit_json.h"
+#include "report/fit_messages.h"
 #include "report/fit_report.h"
 #include "report/text_buffer.h"
 #include "ui/number_format.h"
@@ -116,23 +116,18 @@ BatchOutcome Fit(const BatchOptions& options, std::string_view bytes) {
 
   const int parameterCount = options.degree + 1;
   if (options.form == 'B' && parameterCount > data.count) {
-    return Refused(source, {kDegreeTooLargeMessage.begin(), kDegreeTooLargeMessage.end()});
+    return Refused(source, DegreeTooLargeMessage());
   }
   if (const auto refusal = CheckFitData(data, options.form)) {
-    return Refused(source, refusal->lines);
+    return Refused(source, DataRefusalMessage(*refusal));
   }
-  UnattendedConsole console;
   FitResult result;
   FitWorkspace workspace;
-  if (!RunFit(console, data, options.form, parameterCount, result, workspace)) {
-    return Refused(source, FitMessages(console.text()));
-  }
-  if (const auto refusal = CheckFitResult(result, data.count)) {
-    return Refused(source, refusal->lines);
-  }
+  const FitStatus status = RunFit(data, options.form, parameterCount, result, workspace);
+  if (status != FitStatus::kFitted) return Refused(source, FitStatusMessage(status));
 
   // An exponential fit that stopped early still gives results; its message is a warning.
-  outcome.err = ErrorText(source, FitMessages(console.text()));
+  outcome.err = ErrorText(source, IterationEndMessage(result.iterationEnd));
   if (options.json) {
     outcome.out = FitResultJson(result, data.count);
   } else {

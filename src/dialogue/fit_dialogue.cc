@@ -10,8 +10,9 @@
 #include "fit/forms.h"
 #include "platform/graphics_device.h"
 #include "plot/plot_kernel.h"
-#include "report/fit_report.h"
+#include "report/fit_messages.h"
 #include "ui/characters.h"
+#include "ui/number_format.h"
 #include "ui/prompts.h"
 
 namespace korval {
@@ -67,7 +68,7 @@ std::optional<int> AskPolynomialCoefficients(Console& console, int count) {
     if (key >= '1' && key <= '5') {
       const int parameterCount = key - '0' + 1;
       if (parameterCount <= count) return parameterCount;
-      for (const std::string_view line : kDegreeTooLargeMessage) console.WriteLine(line);
+      for (const std::string& line : DegreeTooLargeMessage()) console.WriteLine(line);
     } else {
       console.WriteLine(
           "YOUR CHOICE OF THE MAXIMUM POWER OF X IN THE FITTING POLYNOMIAL WAS NOT IN");
@@ -78,10 +79,33 @@ std::optional<int> AskPolynomialCoefficients(Console& console, int count) {
 }
 
 // A fit that cannot be carried out or reported: its message and a key wait.
-void ShowRefusal(Console& console, const FitRefusal& refusal) {
+void ShowRefusal(Console& console, const MessageLines& message) {
   console.Write(kLineEnd);
-  for (const std::string& line : refusal.lines) console.WriteLine(line);
+  for (const std::string& line : message) console.WriteLine(line);
   PressAnyKey(console, 'Y');
+}
+
+// The progress line of each iteration of an exponential fit.
+void ShowIteration(Console& console, int iteration) {
+  console.Write("Carrying out iteration # ");
+  console.WriteLine(FormatInteger(iteration));
+}
+
+// An exponential iteration that ended early: its warning and a key wait, below the progress
+// lines. The fit goes on to its report.
+void ShowIterationEnd(Console& console, IterationEnd end) {
+  const MessageLines message = IterationEndMessage(end);
+  if (message.empty()) return;
+  console.Write(kLineEnd);
+  for (std::size_t i = 0; i + 1 < message.size(); ++i) console.WriteLine(message[i]);
+  // The zero-slope message ends beside its key wait, the other one above it.
+  if (end == IterationEnd::kZeroSlope) {
+    console.Write(message.back() + "  ");
+  } else {
+    console.WriteLine(message.back());
+  }
+  PressAnyKey(console, 'Y');
+  console.Write(kLineEnd);
 }
 
 // Y at the graph offer: the graph dialogue, drawing on a screen of the adapter found now.
@@ -111,20 +135,28 @@ void RunFitDialogue(Session& session) {
     parameterCount = *chosen;
   }
   if (const auto refusal = CheckFitData(data, *form)) {
-    ShowRefusal(console, *refusal);
+    ShowRefusal(console, DataRefusalMessage(*refusal));
     return;
   }
 
   FitResult result;
   FitWorkspace workspace;
-  if (!RunFit(console, data, *form, parameterCount, result, workspace)) {
-    // The solver has written why; nothing of the fit can be reported.
-    PressAnyKey(console, 'Y');
-    return;
-  }
-  if (const auto refusal = CheckFitResult(result, data.count)) {
-    ShowRefusal(console, *refusal);
-    return;
+  // The exponential fit shows its iterations on a screen of their own.
+  if (*form == 'C') console.ClearScreen();
+  const auto showIteration = [&console](int iteration) { ShowIteration(console, iteration); };
+  const FitStatus status = RunFit(data, *form, parameterCount, result, workspace, showIteration);
+  ShowIterationEnd(console, result.iterationEnd);
+  switch (status) {
+    case FitStatus::kFitted:
+      break;
+    case FitStatus::kSingularWhileScanning:
+    case FitStatus::kSingularByPivotCounts:
+      for (const std::string& line : FitStatusMessage(status)) console.WriteLine(line);
+      PressAnyKey(console, 'Y');
+      return;
+    case FitStatus::kNumberTooLarge:
+      ShowRefusal(console, FitStatusMessage(status));
+      return;
   }
 
   ShowFitReport(console, session.printer, data.x, data.count, result);

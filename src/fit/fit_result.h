@@ -35,11 +35,6 @@ struct FitResult {
   double correlation = 0;  // NaN when it has no value (see HasCorrelation)
   std::int16_t parameterCount = 0;
   char form = 'A';
-  bool singular = false;
-  // A number too large for a double arose in the working values of the fit (the normal
-  // equations, or the start value and sums of the exponential fit): nothing of the result may
-  // be reported (see CheckFitResult).
-  bool overflow = false;
   // Exponential fit (form C) only: the number of iterations carried out and how they ended.
   int iterations = 0;
   IterationEnd iterationEnd = IterationEnd::kConverged;

@@ -2,11 +2,14 @@
 
 #include <cmath>
 
-#include "fit/exponential_fit.h"
 #include "fit/normal_equations.h"
 
 namespace korval {
 namespace {
+
+constexpr std::size_t At(int index) {
+  return static_cast<std::size_t>(index);
+}
 
 bool AllFinite(const ParameterMatrix& matrix, const ParameterVector& vector, int n) {
   for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) {
@@ -18,19 +21,33 @@ bool AllFinite(const ParameterMatrix& matrix, const ParameterVector& vector, int
   return true;
 }
 
-}  // namespace
-
-bool RunFit(Console& console, const DataSet& data, char form, int parameterCount, FitResult& result,
-            FitWorkspace& workspace) {
-  // Nothing of an earlier fit in the same record survives, not even the statistics that an
-  // exponential fit leaves unset.
-  result = FitResult{};
-  result.form = form;
-  result.dependentValues = data.y;
-  if (form == 'C') {
-    FitExponential(console, data.x, data.weight, data.count, result);
-    return true;
+// Whether every number of a finished fit of `count` points is finite: the coefficients, the
+// statistics (not for form C) and the values of the points. An undefined correlation (NaN, see
+// HasCorrelation) is not an overflow.
+bool ResultIsFinite(const FitResult& result, int count) {
+  // v * 0 is 0 for a finite v and NaN for an infinite or NaN one, so one sum over all the
+  // values tells whether they were all finite, without a branch per value.
+  double excess = result.residualSumOfSquares * 0;
+  const bool linear = result.form != 'C';
+  for (int j = 1; j <= result.parameterCount; ++j) {
+    excess += result.coefficients[At(j)] * 0;
+    if (linear) {
+      excess += result.coefficientStdDevs[At(j)] * 0 + result.confidenceHalfWidths[At(j)] * 0;
+    }
   }
+  if (linear) {
+    excess += result.pointStdDev * 0;
+    if (std::isinf(result.correlation)) return false;
+  }
+  for (int i = 1; i <= count; ++i) {
+    excess += result.dependentValues[At(i)] * 0 + result.calculatedValues[At(i)] * 0 +
+              result.differences[At(i)] * 0;
+  }
+  return excess == 0;
+}
+
+FitStatus FitLinear(const DataSet& data, char form, int parameterCount, FitResult& result,
+                    FitWorkspace& workspace) {
   if (form == 'B') result.parameterCount = static_cast<std::int16_t>(parameterCount);
   BuildBasis(form, data.x, data.count, result.dependentValues, workspace.basis,
              result.parameterCount);
@@ -38,12 +55,40 @@ bool RunFit(Console& console, const DataSet& data, char form, int parameterCount
                        workspace.rightHandSide, data.count, result.parameterCount);
   // Solving overflowed equations would give finite nonsense (a pivot of infinity turns its
   // row into zeros), so they are not solved.
-  result.overflow =
-      !AllFinite(workspace.normalMatrix, workspace.rightHandSide, result.parameterCount);
-  if (result.overflow) return true;
-  EvaluateLinearFit(console, workspace.basis, workspace.normalMatrix, workspace.rightHandSide,
-                    workspace.inverseMatrix, data.count, result);
-  return !result.singular;
+  if (!AllFinite(workspace.normalMatrix, workspace.rightHandSide, result.parameterCount)) {
+    return FitStatus::kNumberTooLarge;
+  }
+  switch (EvaluateLinearFit(workspace.basis, workspace.normalMatrix, workspace.rightHandSide,
+                            workspace.inverseMatrix, data.count, result)) {
+    case SolveStatus::kSingularWhileScanning:
+      return FitStatus::kSingularWhileScanning;
+    case SolveStatus::kSingularByPivotCounts:
+      return FitStatus::kSingularByPivotCounts;
+    case SolveStatus::kSolved:
+      break;
+  }
+  return FitStatus::kFitted;
+}
+
+}  // namespace
+
+FitStatus RunFit(const DataSet& data, char form, int parameterCount, FitResult& result,
+                 FitWorkspace& workspace, IterationProgress progress) {
+  // Nothing of an earlier fit in the same record survives, not even the statistics that an
+  // exponential fit leaves unset.
+  result = FitResult{};
+  result.form = form;
+  result.dependentValues = data.y;
+  if (form == 'C') {
+    if (FitExponential(data.x, data.weight, data.count, result, progress) ==
+        IterationEnd::kOverflow) {
+      return FitStatus::kNumberTooLarge;
+    }
+  } else if (const FitStatus status = FitLinear(data, form, parameterCount, result, workspace);
+             status != FitStatus::kFitted) {
+    return status;
+  }
+  return ResultIsFinite(result, data.count) ? FitStatus::kFitted : FitStatus::kNumberTooLarge;
 }
 
 }  // namespace korval

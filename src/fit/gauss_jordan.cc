@@ -1,6 +1,7 @@
 #include "fit/gauss_jordan.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace korval {
 namespace {
@@ -9,14 +10,28 @@ constexpr std::size_t At(int index) {
   return static_cast<std::size_t>(index);
 }
 
-}  // namespace
+// The working state of one solution: a and b are the caller's inverse and solution arrays,
+// transformed in place.
+struct GaussJordanState {
+  ParameterMatrix& a;
+  ParameterVector& b;
+  int n = 0;
+  std::array<std::int16_t, kMaxParameters + 1> pivotCounts{};
+  std::array<std::int16_t, kMaxParameters + 1> pivotRows{};
+  std::array<std::int16_t, kMaxParameters + 1> pivotColumns{};
+  // The pivot position persists from one pass to the next.
+  std::int16_t pivotRow = 0;
+  std::int16_t pivotColumn = 0;
+};
 
+// Exchanges rows `first` and `second` of a (columns 1..n) and the same two elements of b.
 void InterchangeRows(ParameterMatrix& a, ParameterVector& b, int first, int second, int n) {
   for (int l = 1; l <= n; ++l) std::swap(a[At(first)][At(l)], a[At(second)][At(l)]);
   std::swap(b[At(first)], b[At(second)]);
 }
 
-bool GaussJordanEliminate(TextChannel& console, GaussJordanState& state) {
+// The n elimination passes. False when the scan of a pass found the matrix singular.
+bool GaussJordanEliminate(GaussJordanState& state) {
   ParameterMatrix& a = state.a;
   ParameterVector& b = state.b;
   const int n = state.n;
@@ -26,10 +41,7 @@ bool GaussJordanEliminate(TextChannel& console, GaussJordanState& state) {
     for (int j = 1; j <= n; ++j) {
       if (state.pivotCounts[At(j)] == 1) continue;
       for (int k = 1; k <= n; ++k) {
-        if (state.pivotCounts[At(k)] > 1) {
-          console.WriteLine("ERROR: Matrix is Singular.");
-          return false;
-        }
+        if (state.pivotCounts[At(k)] > 1) return false;
         if (state.pivotCounts[At(k)] == 0 && std::fabs(a[At(j)][At(k)]) > largest) {
           largest = std::fabs(a[At(j)][At(k)]);
           state.pivotRow = static_cast<std::int16_t>(j);
@@ -40,10 +52,7 @@ bool GaussJordanEliminate(TextChannel& console, GaussJordanState& state) {
     }
     // Without a candidate the previous pass's position stays in force; the first pass has
     // none to keep (the matrix is all zero).
-    if (!found && pass == 1) {
-      console.WriteLine("ERROR: Matrix is Singular.");
-      return false;
-    }
+    if (!found && pass == 1) return false;
     const int row = state.pivotRow;
     const int column = state.pivotColumn;
     ++state.pivotCounts[At(column)];
@@ -69,19 +78,17 @@ bool GaussJordanEliminate(TextChannel& console, GaussJordanState& state) {
   return true;
 }
 
-void SolveLinearSystem(TextChannel& console, ParameterMatrix matrix, ParameterMatrix& inverse,
-                       ParameterVector rightHandSide, ParameterVector& solution, int n,
-                       bool& singular) {
-  singular = false;
+}  // namespace
+
+SolveStatus SolveLinearSystem(const ParameterMatrix& matrix, ParameterMatrix& inverse,
+                              const ParameterVector& rightHandSide, ParameterVector& solution,
+                              int n) {
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j <= n; ++j) inverse[At(i)][At(j)] = matrix[At(i)][At(j)];
     solution[At(i)] = rightHandSide[At(i)];
   }
   GaussJordanState state{inverse, solution, n};
-  if (!GaussJordanEliminate(console, state)) {
-    singular = true;
-    return;
-  }
+  if (!GaussJordanEliminate(state)) return SolveStatus::kSingularWhileScanning;
   // Undo the column order of the inverse.
   for (int l = n; l >= 1; --l) {
     const int row = state.pivotRows[At(l)];
@@ -90,12 +97,9 @@ void SolveLinearSystem(TextChannel& console, ParameterMatrix matrix, ParameterMa
     for (int k = 1; k <= n; ++k) std::swap(inverse[At(k)][At(row)], inverse[At(k)][At(column)]);
   }
   for (int j = 1; j <= n; ++j) {
-    if (state.pivotCounts[At(j)] != 1) {
-      console.WriteLine("ERROR: Matrix is singular.");
-      singular = true;
-      return;
-    }
+    if (state.pivotCounts[At(j)] != 1) return SolveStatus::kSingularByPivotCounts;
   }
+  return SolveStatus::kSolved;
 }
 
 }  // namespace korval

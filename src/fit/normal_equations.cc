@@ -62,13 +62,13 @@ void BuildNormalEquations(const FitResult::PointValues& dependentValues,
   }
 }
 
-void EvaluateLinearFit(TextChannel& console, const BasisMatrix& basis,
-                       const ParameterMatrix& normalMatrix, const ParameterVector& rightHandSide,
-                       ParameterMatrix& inverseMatrix, int count, FitResult& result) {
+SolveStatus EvaluateLinearFit(const BasisMatrix& basis, const ParameterMatrix& normalMatrix,
+                              const ParameterVector& rightHandSide, ParameterMatrix& inverseMatrix,
+                              int count, FitResult& result) {
   const int n = result.parameterCount;
-  SolveLinearSystem(console, normalMatrix, inverseMatrix, rightHandSide, result.coefficients, n,
-                    result.singular);
-  if (result.singular) return;
+  const SolveStatus status =
+      SolveLinearSystem(normalMatrix, inverseMatrix, rightHandSide, result.coefficients, n);
+  if (status != SolveStatus::kSolved) return status;
   PointSums sums;
   const double firstValue = count > 0 ? result.dependentValues[1] : 0;
   for (int i = 1; i <= count; ++i) {
@@ -85,6 +85,7 @@ void EvaluateLinearFit(TextChannel& console, const BasisMatrix& basis,
     if (dependent != firstValue) sums.allDependentValuesEqual = false;
   }
   ComputeFitStatistics(sums, inverseMatrix, count, result);
+  return status;
 }
 
 }  // namespace korval

@@ -76,10 +76,8 @@ struct Fit {
 Fit FitInProcess(std::string_view file, char form, int parameterCount) {
   Fit fit;
   fit.data = ReadDataFile(file).data;
-  ScreenConsole console;
-  console.PressKeys(std::string(40, ' '));
   FitWorkspace workspace;
-  EXPECT_TRUE(RunFit(console, fit.data, form, parameterCount, fit.result, workspace));
+  EXPECT_EQ(RunFit(fit.data, form, parameterCount, fit.result, workspace), FitStatus::kFitted);
   return fit;
 }
 

@@ -17,10 +17,9 @@ namespace korval {
 namespace {
 
 FitResult FitOf(const DataSet& data, char form, int parameterCount = 0) {
-  ScreenConsole scratch;
   FitResult result;
   FitWorkspace workspace;
-  EXPECT_TRUE(RunFit(scratch, data, form, parameterCount, result, workspace));
+  EXPECT_EQ(RunFit(data, form, parameterCount, result, workspace), FitStatus::kFitted);
   return result;
 }
 

@@ -8,7 +8,6 @@
 #include "fit/fit_statistics.h"
 #include "fit/normal_equations.h"
 #include "support/data_sets.h"
-#include "support/screen_console.h"
 #include "ui/number_format.h"
 
 namespace korval {
@@ -17,15 +16,14 @@ namespace {
 struct Fit {
   FitResult result;
   FitWorkspace workspace;
+  FitStatus status = FitStatus::kFitted;
   bool done = false;
-  std::string messages;
 };
 
 Fit FitOf(const DataSet& data, char form, int parameterCount = 0) {
-  ScreenConsole console;
   Fit fit;
-  fit.done = RunFit(console, data, form, parameterCount, fit.result, fit.workspace);
-  fit.messages = console.TakeTranscript();
+  fit.status = RunFit(data, form, parameterCount, fit.result, fit.workspace);
+  fit.done = fit.status == FitStatus::kFitted;
   return fit;
 }
 
@@ -195,20 +193,17 @@ TEST(LinearFit, SingularNormalMatrices) {
     const char* what;
     DataSet data;
     char form;
-    const char* message;
+    FitStatus status;
   } cases[] = {
-      {"no points", DataSet{}, 'A', "ERROR: Matrix is Singular.\r\n"},
+      {"no points", DataSet{}, 'A', FitStatus::kSingularWhileScanning},
       {"form A, all X = 0", PointsOf({{0, 1}, {0, 2}, {0, 4}}), 'A',
-       "ERROR: Matrix is singular.\r\n"},
+       FitStatus::kSingularByPivotCounts},
       {"form H, all X = 1", PointsOf({{1, 1}, {1, 2}, {1, 4}, {1, 5}}), 'H',
-       "ERROR: Matrix is Singular.\r\n"},
+       FitStatus::kSingularWhileScanning},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const Fit fit = FitOf(c.data, c.form);
-    EXPECT_FALSE(fit.done);
-    EXPECT_TRUE(fit.result.singular);
-    EXPECT_EQ(fit.messages, c.message);
+    EXPECT_EQ(FitOf(c.data, c.form).status, c.status);
   }
 }
 

@@ -11,7 +11,6 @@
 
 #include "fit/fit_run.h"
 #include "fit/fit_statistics.h"
-#include "support/screen_console.h"
 #include "ui/number_format.h"
 #include "ui/number_parse.h"
 
@@ -150,10 +149,9 @@ TEST_P(NistReference, EveryReportedDigitAgrees) {
   ASSERT_EQ(data.count, certified.count);
   const char form = name == "Norris" ? 'A' : 'B';
 
-  ScreenConsole console;
   FitResult result;
   FitWorkspace workspace;
-  ASSERT_TRUE(RunFit(console, data, form, certified.degree + 1, result, workspace));
+  ASSERT_EQ(RunFit(data, form, certified.degree + 1, result, workspace), FitStatus::kFitted);
   ASSERT_EQ(result.parameterCount, certified.degree + 1);
   const double largestY = LargestMagnitude(data.y, data.count);
   for (int j = 1; j <= result.parameterCount; ++j) {

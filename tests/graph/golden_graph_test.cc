@@ -49,10 +49,9 @@ TEST_F(GoldenGraph, ThermistorAgainstOneOverX) {
       TempFolder::Read(std::string(KORVAL_SOURCE_DIR) + "/data/examples/thermistor.dat"));
   ASSERT_EQ(reading.outcome, DataFileOutcome::kComplete);
   const DataSet& data = reading.data;
-  ScreenConsole scratch;
   FitResult result;
   FitWorkspace workspace;
-  ASSERT_TRUE(RunFit(scratch, data, 'E', 0, result, workspace));
+  ASSERT_EQ(RunFit(data, 'E', 0, result, workspace), FitStatus::kFitted);
   const FitGraphOutcome graph = BuildFitGraph(data.x, result, data.count, kTransformedVariable);
   ASSERT_TRUE(graph.graph.has_value()) << graph.refusal;
   RegisterGraphDrivers(device_);

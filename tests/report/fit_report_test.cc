@@ -45,10 +45,9 @@ FitResult FitSmallSet(char form) {
     data.y[p] = ys[i];
     data.weight[p] = 1;
   }
-  ScreenConsole scratch;
   FitResult result;
   FitWorkspace workspace;
-  EXPECT_TRUE(RunFit(scratch, data, form, 0, result, workspace));
+  EXPECT_EQ(RunFit(data, form, 0, result, workspace), FitStatus::kFitted);
   return result;
 }
 
