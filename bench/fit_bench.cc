@@ -50,7 +50,7 @@ void LinearFit(benchmark::State& state) {
   auto result = std::make_unique<FitResult>();
   auto workspace = std::make_unique<FitWorkspace>();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(RunFit(data, 'B', kCoefficients, *result, *workspace));
+    benchmark::DoNotOptimize(RunFit(data, *FindForm('B'), kCoefficients, *result, *workspace));
     benchmark::ClobberMemory();
   }
 }
@@ -60,7 +60,7 @@ void NormalEquationsBuild(benchmark::State& state) {
   const DataSet data = PolynomialData();
   auto result = std::make_unique<FitResult>();
   auto workspace = std::make_unique<FitWorkspace>();
-  RunFit(data, 'B', kCoefficients, *result, *workspace);
+  RunFit(data, *FindForm('B'), kCoefficients, *result, *workspace);
   for (auto _ : state) {
     BuildNormalEquations(result->dependentValues, data.weight, workspace->basis,
                          workspace->normalMatrix, workspace->rightHandSide, data.count,
@@ -75,7 +75,7 @@ void ExponentialFit(benchmark::State& state) {
   auto result = std::make_unique<FitResult>();
   auto workspace = std::make_unique<FitWorkspace>();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(RunFit(data, 'C', 2, *result, *workspace));
+    benchmark::DoNotOptimize(RunFit(data, *FindForm('C'), 2, *result, *workspace));
     benchmark::ClobberMemory();
   }
   state.counters["iterations"] = result->iterations;

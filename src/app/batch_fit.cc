@@ -92,7 +92,7 @@ void DrawGraph(const BatchOptions& options, std::string_view source, const DataS
   UnattendedConsole kitConsole;
   const std::string title =
       options.title ? *options.title
-                    : std::string(GraphEquationText(result.form, result.parameterCount));
+                    : std::string(GraphEquationText(*result.form, result.parameterCount));
   const GraphFileOutcome graph =
       WriteFitGraphPng(kitConsole, data.x, result, data.count, options.horizontal.value_or('B'),
                        title, DetectAdapter(options.adapter.value_or("vga")), *options.png);
@@ -115,15 +115,16 @@ BatchOutcome Fit(const BatchOptions& options, std::string_view bytes) {
   const DataSet& data = *points;
 
   const int parameterCount = options.degree + 1;
-  if (options.form == 'B' && parameterCount > data.count) {
+  const Form& form = *options.form;
+  if (DegreeDecides(form) && parameterCount > data.count) {
     return Refused(source, DegreeTooLargeMessage());
   }
-  if (const auto refusal = CheckFitData(data, options.form)) {
+  if (const auto refusal = CheckFitData(data, form)) {
     return Refused(source, DataRefusalMessage(*refusal));
   }
   FitResult result;
   FitWorkspace workspace;
-  const FitStatus status = RunFit(data, options.form, parameterCount, result, workspace);
+  const FitStatus status = RunFit(data, form, parameterCount, result, workspace);
   if (status != FitStatus::kFitted) return Refused(source, FitStatusMessage(status));
 
   // An exponential fit that stopped early still gives results; its message is a warning.

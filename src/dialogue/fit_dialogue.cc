@@ -1,6 +1,7 @@
 #include "dialogue/fit_dialogue.h"
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "dialogue/graph_dialogue.h"
@@ -24,28 +25,34 @@ constexpr std::string_view kGraphOffer =
     "The graph will REMAIN DISPLAYED until a key is pressed.\r\n\r\n"
     "Enter Y or N to indicate your choice: ";
 
-// The form menu until a letter A to J is given; nullopt on Escape. The menu fills the 25 rows
-// with the prompt on the last one.
-std::optional<char> AskForm(Console& console) {
+// The form menu until the letter of a form is given; nullptr on Escape. With the ten forms the
+// menu fills the 25 rows, with the prompt on the last one.
+const Form* AskForm(Console& console) {
+  const std::span<const Form> forms = Forms();
+  const std::string first(1, forms.front().letter);
+  const std::string last(1, forms.back().letter);
   for (;;) {
     console.ClearScreen();
     console.WriteLine(
         "    HERE ARE THE CHOICES OF FUNCTIONAL FORMS THAT CAN BE USED TO FIT THE DATA");
     console.WriteLine();
     console.WriteLine();
-    for (char form = 'A'; form <= 'J'; ++form) {
-      console.WriteLine(std::string(10, ' ') + std::string(FormMenuLine(form)));
+    for (const Form& form : forms) {
+      console.WriteLine(std::string(10, ' ') + std::string(form.menuLine));
       console.WriteLine();
     }
     console.WriteLine();
-    console.Write("       ENTER A LETTER IN THE RANGE A THROUGH J TO INDICATE YOUR CHOICE. ");
-    int key = console.ReadKey();
-    if (key == kEscapeKey) return std::nullopt;
+    console.Write("       ENTER A LETTER IN THE RANGE " + first + " THROUGH " + last +
+                  " TO INDICATE YOUR CHOICE. ");
+    const int key = console.ReadKey();
+    if (key == kEscapeKey) return nullptr;
     EchoKey(console, key);
-    key = Capital(key);
-    if (key >= 'A' && key <= 'J') return static_cast<char>(key);
+    if (key > 0 && key < 128) {
+      if (const Form* form = FindForm(static_cast<char>(Capital(key)))) return form;
+    }
     console.Write(kLineEnd);
-    console.WriteLine("YOU DID NOT ENTER A LETTER BETWEEN A AND J.  THESE ARE THE ONLY VALID");
+    console.WriteLine("YOU DID NOT ENTER A LETTER BETWEEN " + first + " AND " + last +
+                      ".  THESE ARE THE ONLY VALID");
     console.Write("RESPONSES.  PLEASE TRY AGAIN.  ");
     PressAnyKey(console, 'Y');
   }
@@ -127,9 +134,9 @@ void RunFitDialogue(Session& session) {
   Console& console = session.console;
   const DataSet& data = session.data;
   const auto form = AskForm(console);
-  if (!form) return;
+  if (form == nullptr) return;
   int parameterCount = 0;
-  if (*form == 'B') {
+  if (DegreeDecides(*form)) {
     const auto chosen = AskPolynomialCoefficients(console, data.count);
     if (!chosen) return;
     parameterCount = *chosen;
@@ -142,7 +149,7 @@ void RunFitDialogue(Session& session) {
   FitResult result;
   FitWorkspace workspace;
   // The exponential fit shows its iterations on a screen of their own.
-  if (*form == 'C') console.ClearScreen();
+  if (form->method == FitMethod::kExponential) console.ClearScreen();
   const auto showIteration = [&console](int iteration) { ShowIteration(console, iteration); };
   const FitStatus status = RunFit(data, *form, parameterCount, result, workspace, showIteration);
   ShowIterationEnd(console, result.iterationEnd);

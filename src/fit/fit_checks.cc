@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "fit/forms.h"
-
 namespace korval {
 namespace {
 
@@ -11,34 +9,22 @@ constexpr std::size_t At(int index) {
   return static_cast<std::size_t>(index);
 }
 
-// The condition of the form's domain that point (x, y) breaks first, or an empty text.
-std::string_view BrokenCondition(char form, double x, double y) {
-  const bool logOfY = form == 'C' || form == 'D' || form == 'E' || form == 'F';
-  const bool reciprocalOfX = form == 'E' || form == 'F' || form == 'H' || form == 'I';
-  const bool logOfX = form == 'F' || form == 'J';
-  if (logOfY && !(y > 0)) return "Y MUST BE GREATER THAN 0.";
-  if (form == 'G' && y == 0) return "Y MUST NOT BE 0.";
-  if (logOfX && !(x > 0)) return "X MUST BE GREATER THAN 0.";
-  if (reciprocalOfX && x == 0) return "X MUST NOT BE 0.";
-  return {};
-}
-
 }  // namespace
 
-std::optional<DataRefusal> CheckFitData(const DataSet& data, char form, int parameterCount) {
+std::optional<DataRefusal> CheckFitData(const DataSet& data, const Form& form, int parameterCount) {
   const int count = data.count;
-  const int needed = form == 'B' ? parameterCount : FixedParameterCount(form);
+  const int needed = ParameterCountOf(form, parameterCount);
   if (count < needed) {
     return TooFewPoints{needed, count};
   }
   for (int i = 1; i <= count; ++i) {
     const double x = data.x[At(i)];
     const double y = data.y[At(i)];
-    const std::string_view broken = BrokenCondition(form, x, y);
+    const std::string_view broken = BrokenCondition(form.domain, x, y);
     if (broken.empty()) continue;
     return PointOutsideDomain{i, x, y, broken};
   }
-  if (form == 'C') {
+  if (form.method == FitMethod::kExponential) {
     bool allEqual = true;
     double sx = 0;
     double sxx = 0;

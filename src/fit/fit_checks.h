@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "dataset/data_set.h"
+#include "fit/forms.h"
 
 namespace korval {
 
@@ -29,11 +30,11 @@ struct XTooClose {};
 using DataRefusal = std::variant<TooFewPoints, PointOutsideDomain, AllXEqual, XTooClose>;
 
 // Refuses a fit that has no defined result, before it starts: fewer points than the form has
-// coefficients (for form B only when `parameterCount`, its degree + 1, is given: the fit
-// dialogue's degree question checks this itself); a point outside the domain of the form (Y > 0
-// for C, D, E, F; Y not 0 for G; X > 0 for F, J; X not 0 for E, F, H, I), the first such point;
-// for form C X values that are all equal (or too close together, for their size, to give a
-// starting slope). nullopt when the fit may go ahead.
-std::optional<DataRefusal> CheckFitData(const DataSet& data, char form, int parameterCount = 0);
+// coefficients (for a form whose degree decides only when `parameterCount`, degree + 1, is
+// given: the fit dialogue's degree question checks this itself); a point outside the domain of
+// the form, the first such point; for the exponential fit X values that are all equal (or too
+// close together, for their size, to give a starting slope). nullopt when the fit may go ahead.
+std::optional<DataRefusal> CheckFitData(const DataSet& data, const Form& form,
+                                        int parameterCount = 0);
 
 }  // namespace korval

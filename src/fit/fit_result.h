@@ -9,6 +9,8 @@ namespace korval {
 
 inline constexpr int kMaxParameters = 6;
 
+struct Form;
+
 // How the iteration of an exponential fit ended.
 enum class IterationEnd : char {
   kConverged,      // the change of B fell within the tolerance
@@ -34,8 +36,8 @@ struct FitResult {
   double residualSumOfSquares = 0;
   double correlation = 0;  // NaN when it has no value (see HasCorrelation)
   std::int16_t parameterCount = 0;
-  char form = 'A';
-  // Exponential fit (form C) only: the number of iterations carried out and how they ended.
+  const Form* form = nullptr;  // the form fitted (see forms.h)
+  // Exponential fit only: the number of iterations carried out and how they ended.
   int iterations = 0;
   IterationEnd iterationEnd = IterationEnd::kConverged;
 };

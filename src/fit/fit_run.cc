@@ -28,7 +28,7 @@ bool ResultIsFinite(const FitResult& result, int count) {
   // v * 0 is 0 for a finite v and NaN for an infinite or NaN one, so one sum over all the
   // values tells whether they were all finite, without a branch per value.
   double excess = result.residualSumOfSquares * 0;
-  const bool linear = result.form != 'C';
+  const bool linear = HasStatistics(*result.form);
   for (int j = 1; j <= result.parameterCount; ++j) {
     excess += result.coefficients[At(j)] * 0;
     if (linear) {
@@ -46,9 +46,8 @@ bool ResultIsFinite(const FitResult& result, int count) {
   return excess == 0;
 }
 
-FitStatus FitLinear(const DataSet& data, char form, int parameterCount, FitResult& result,
+FitStatus FitLinear(const DataSet& data, const Form& form, FitResult& result,
                     FitWorkspace& workspace) {
-  if (form == 'B') result.parameterCount = static_cast<std::int16_t>(parameterCount);
   BuildBasis(form, data.x, data.count, result.dependentValues, workspace.basis,
              result.parameterCount);
   BuildNormalEquations(result.dependentValues, data.weight, workspace.basis, workspace.normalMatrix,
@@ -72,21 +71,27 @@ FitStatus FitLinear(const DataSet& data, char form, int parameterCount, FitResul
 
 }  // namespace
 
-FitStatus RunFit(const DataSet& data, char form, int parameterCount, FitResult& result,
+FitStatus RunFit(const DataSet& data, const Form& form, int parameterCount, FitResult& result,
                  FitWorkspace& workspace, IterationProgress progress) {
   // Nothing of an earlier fit in the same record survives, not even the statistics that an
   // exponential fit leaves unset.
   result = FitResult{};
-  result.form = form;
+  result.form = &form;
   result.dependentValues = data.y;
-  if (form == 'C') {
-    if (FitExponential(data.x, data.weight, data.count, result, progress) ==
-        IterationEnd::kOverflow) {
-      return FitStatus::kNumberTooLarge;
-    }
-  } else if (const FitStatus status = FitLinear(data, form, parameterCount, result, workspace);
-             status != FitStatus::kFitted) {
-    return status;
+  switch (form.method) {
+    case FitMethod::kExponential:
+      if (FitExponential(data.x, data.weight, data.count, result, progress) ==
+          IterationEnd::kOverflow) {
+        return FitStatus::kNumberTooLarge;
+      }
+      break;
+    case FitMethod::kLinear:
+      result.parameterCount = static_cast<std::int16_t>(ParameterCountOf(form, parameterCount));
+      if (const FitStatus status = FitLinear(data, form, result, workspace);
+          status != FitStatus::kFitted) {
+        return status;
+      }
+      break;
   }
   return ResultIsFinite(result, data.count) ? FitStatus::kFitted : FitStatus::kNumberTooLarge;
 }

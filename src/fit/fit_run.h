@@ -30,13 +30,13 @@ enum class FitStatus {
   kNumberTooLarge,
 };
 
-// Fits `data` to `form` into `result`: clears it, copies Y into dependentValues, then for form C
-// FitExponential, otherwise BuildBasis, BuildNormalEquations and EvaluateLinearFit; last, checks
-// that every number of the result is finite (an undefined correlation, NaN, is not an
-// overflow). `parameterCount` is used for form B only (degree + 1). `progress` is told the
-// iterations of an exponential fit. Allocates nothing, writes nothing. Call CheckFitData
-// before.
-FitStatus RunFit(const DataSet& data, char form, int parameterCount, FitResult& result,
+// Fits `data` to `form` into `result`: clears it, copies Y into dependentValues, then by the
+// form's method FitExponential, or BuildBasis, BuildNormalEquations and EvaluateLinearFit;
+// last, checks that every number of the result is finite (an undefined correlation, NaN, is not
+// an overflow). `parameterCount` (degree + 1) is used for a form whose degree decides only.
+// `progress` is told the iterations of an exponential fit. Allocates nothing, writes nothing.
+// Call CheckFitData before.
+FitStatus RunFit(const DataSet& data, const Form& form, int parameterCount, FitResult& result,
                  FitWorkspace& workspace, IterationProgress progress = {});
 
 }  // namespace korval

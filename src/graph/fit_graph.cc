@@ -28,12 +28,12 @@ std::size_t At(int i) {
 
 // The 80 samples of the model over the X range of the data.
 FitCurve SampleCurve(const DataSet::Values& x, const FitResult& result, int count, char choice) {
-  const char form = result.form;
+  const Form& form = *result.form;
   const double xMax = ArrayMax(x, count);
   const double xMin = ArrayMin(x, count);
   double span = xMax - xMin;
   double start = xMin;
-  if (form != 'F' && form != 'J') {
+  if (!form.curveOverDataRange) {
     span = (xMax - xMin) * kSampleSpan;
     start = xMin - (xMax - xMin) * kSampleLeadIn;
   }
@@ -52,8 +52,8 @@ FitCurve SampleCurve(const DataSet::Values& x, const FitResult& result, int coun
 
 }  // namespace
 
-bool HasTransformedVariable(char form) {
-  return form == 'E' || form == 'F' || form == 'I' || form == 'J';
+bool HasTransformedVariable(const Form& form) {
+  return form.horizontal != nullptr;
 }
 
 double ArrayMax(const DataSet::Values& values, int n) {
@@ -72,10 +72,9 @@ double ArrayMin(const DataSet::Values& values, int n) {
   return smallest;
 }
 
-double HorizontalValue(double x, char form, char choice) {
-  if (choice != kTransformedVariable) return x;
-  if (form == 'J') return std::log(x);
-  return 1.0 / x;
+double HorizontalValue(double x, const Form& form, char choice) {
+  if (choice != kTransformedVariable || !HasTransformedVariable(form)) return x;
+  return form.horizontal->apply(x);
 }
 
 std::string RefuseGraphData(const DataSet::Values& x, int count) {
@@ -96,7 +95,7 @@ FitGraphOutcome BuildFitGraph(const DataSet::Values& x, const FitResult& result,
   graph.pointCount = count;
   DataSet::Values h{};
   for (int i = 1; i <= count; ++i) {
-    h[At(i)] = HorizontalValue(x[At(i)], result.form, choice);
+    h[At(i)] = HorizontalValue(x[At(i)], *result.form, choice);
     graph.dataPoints[At(i)] = {h[At(i)], result.dependentValues[At(i)]};
   }
   graph.curve = SampleCurve(x, result, count, choice);

@@ -6,6 +6,7 @@
 
 #include "dataset/data_set.h"
 #include "fit/fit_result.h"
+#include "fit/forms.h"
 #include "plot/plot_kernel.h"
 #include "plot/polygon.h"
 
@@ -14,26 +15,27 @@ namespace korval {
 inline constexpr int kMaxGraphedPoints = kPolygonCapacity;
 inline constexpr int kCurveSamples = 80;
 
-// The horizontal variable of a graph: 'A' the transformed one (1/X for forms E, F and I, Ln(X)
-// for form J), 'B' X itself.
+// The horizontal variable of a graph: 'A' the form's transformed one (1/X or Ln(X), see
+// HorizontalTransform), 'B' X itself.
 inline constexpr char kTransformedVariable = 'A';
 inline constexpr char kPlainVariable = 'B';
 
-// Forms E, F, I and J can be plotted against 1/X or Ln(X).
-bool HasTransformedVariable(char form);
+// Whether the graph of the form can be plotted against a transformed variable.
+bool HasTransformedVariable(const Form& form);
 
 // The largest (smallest) of values[1..n]; values[1] for n <= 1. Only a strictly greater
 // (smaller) element replaces the running value.
 double ArrayMax(const DataSet::Values& values, int n);
 double ArrayMin(const DataSet::Values& values, int n);
 
-// The plotted horizontal coordinate of x: 1/x (forms E, F, I) or Ln(x) (form J) with choice
-// 'A', x itself with choice 'B'.
-double HorizontalValue(double x, char form, char choice);
+// The plotted horizontal coordinate of x: the form's transformed variable with choice 'A', x
+// itself with choice 'B' (or for a form without a transformed variable).
+double HorizontalValue(double x, const Form& form, char choice);
 
-// The fitted model at 80 values of X spread over the data's range (for forms F and J exactly
-// the range, for the others 7% wider, starting 3.5% below the smallest X), in the space of the
-// fit. Its usable points (the model and the horizontal coordinate finite) are kept in order.
+// The fitted model at 80 values of X spread over the data's range (exactly the range for a form
+// with curveOverDataRange, 7% wider for the others, starting 3.5% below the smallest X), in the
+// space of the fit. Its usable points (the model and the horizontal coordinate finite) are kept
+// in order.
 struct FitCurve {
   PolygonArray points{};
   int count = 0;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "fit/fit_statistics.h"
+#include "fit/forms.h"
 
 namespace korval {
 namespace {
@@ -63,9 +64,9 @@ class JsonObject {
 
 std::string FitResultJson(const FitResult& result, int count) {
   const int n = result.parameterCount;
-  const bool linear = result.form != 'C';
+  const bool linear = HasStatistics(*result.form);
   JsonObject json;
-  json.Add("form", std::string("\"") + result.form + "\"");
+  json.Add("form", std::string("\"") + result.form->letter + "\"");
   json.Add("parameterCount", std::to_string(n));
   json.Add("count", std::to_string(count));
   json.Add("coefficients", NumberList(result.coefficients, n));

@@ -27,9 +27,9 @@ std::string FormatCorrelation(const FitResult& result) {
 }  // namespace
 
 void WriteReportBody(TextChannel& out, const FitResult& result, NumberNotation notation) {
-  const bool statistics = result.form != 'C';
+  const bool statistics = HasStatistics(*result.form);
   out.WriteLine("THE LEAST SQUARES FIT OF THE DATA TO THE FUNCTIONAL FORM");
-  out.WriteLine(ReportEquationText(result.form, result.parameterCount));
+  out.WriteLine(ReportEquationText(*result.form, result.parameterCount));
   out.WriteLine("GIVES THE FOLLOWING VALUES OF THE PARAMETERS A, B, etc.");
   out.WriteLine();
   out.WriteLine();
@@ -60,8 +60,8 @@ void WriteReportBody(TextChannel& out, const FitResult& result, NumberNotation n
   out.WriteLine();
 }
 
-std::string_view ResidualTableHeading(char form) {
-  switch (DependentSpaceOf(form)) {
+std::string_view ResidualTableHeading(DependentSpace space) {
+  switch (space) {
     case DependentSpace::kLnY:
       return "     X                 Ln Y(Exp)             Ln Y(Calc)     Ln Y(Calc)-Ln Y(Exp) ";
     case DependentSpace::kReciprocalY:
@@ -74,7 +74,7 @@ std::string_view ResidualTableHeading(char form) {
 
 void WriteResidualTablePage(TextChannel& out, const FitResult& result, const DataSet::Values& x,
                             int first, int last, NumberNotation notation) {
-  out.WriteLine(ResidualTableHeading(result.form));
+  out.WriteLine(ResidualTableHeading(result.form->dependent));
   for (int i = first; i <= last; ++i) {
     out.WriteLine(FormatColumnValue(x[At(i)], notation) + std::string(9, ' ') +
                   FormatColumnValue(result.dependentValues[At(i)], notation) + std::string(9, ' ') +

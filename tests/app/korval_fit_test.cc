@@ -11,6 +11,7 @@
 #include "dialogue/report_dialogue.h"
 #include "fit/fit_run.h"
 #include "report/fit_report.h"
+#include "support/forms.h"
 #include "support/json_reader.h"
 #include "support/screen_console.h"
 #include "support/temp_folder.h"
@@ -77,7 +78,8 @@ Fit FitInProcess(std::string_view file, char form, int parameterCount) {
   Fit fit;
   fit.data = ReadDataFile(file).data;
   FitWorkspace workspace;
-  EXPECT_EQ(RunFit(fit.data, form, parameterCount, fit.result, workspace), FitStatus::kFitted);
+  EXPECT_EQ(RunFit(fit.data, FormOf(form), parameterCount, fit.result, workspace),
+            FitStatus::kFitted);
   return fit;
 }
 

@@ -12,6 +12,7 @@
 #include "graph/fit_graph.h"
 #include "graph/graph_fixture.h"
 #include "support/data_sets.h"
+#include "support/forms.h"
 
 namespace korval {
 namespace {
@@ -19,7 +20,7 @@ namespace {
 FitResult FitOf(const DataSet& data, char form, int parameterCount = 0) {
   FitResult result;
   FitWorkspace workspace;
-  EXPECT_EQ(RunFit(data, form, parameterCount, result, workspace), FitStatus::kFitted);
+  EXPECT_EQ(RunFit(data, FormOf(form), parameterCount, result, workspace), FitStatus::kFitted);
   return result;
 }
 
@@ -28,7 +29,7 @@ FitResult FitOf(const DataSet& data, char form, int parameterCount = 0) {
 FitResult MadeUpFit(char form, int parameterCount, DataSet& data, int count,
                     FitResult::Coefficients coefficients) {
   FitResult result;
-  result.form = form;
+  result.form = &FormOf(form);
   result.parameterCount = static_cast<std::int16_t>(parameterCount);
   result.coefficients = coefficients;
   data = DataSet();
@@ -185,14 +186,14 @@ TEST_F(GraphDialogueTest, StandardTitles) {
     const FitResult result =
         MadeUpFit(c.form, c.parameterCount, session_.data, 6, {0, 0.5, 0.3, 0.1, 0.01, 0, 0});
     // The variable question (forms E, F, I, J) names the equation; B keeps X.
-    console_.PressKeys(HasTransformedVariable(c.form) ? "BN N" : "N ");
+    console_.PressKeys(HasTransformedVariable(FormOf(c.form)) ? "BN N" : "N ");
     console_.TakeTranscript();
     Show(result);
     EXPECT_EQ(console_.PendingKeys(), 0u);
     EXPECT_EQ(kernel_.state().windows[1].headerText, c.title);
     EXPECT_EQ(console_.TakeTranscript().find(std::string("FOR THE GRAPH OF THE EQUATION ") +
                                              c.title + "\r\n") != std::string::npos,
-              HasTransformedVariable(c.form));
+              HasTransformedVariable(FormOf(c.form)));
   }
 }
 
@@ -298,7 +299,7 @@ TEST_F(GraphDialogueTest, GraphsTheKitCouldNotDrawAreRefused) {
     }
     session_.data = data;
     FitResult result;
-    result.form = c.form;
+    result.form = &FormOf(c.form);
     result.parameterCount = 2;
     result.coefficients = c.coefficients;
     result.dependentValues = data.y;

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "fit/fit_run.h"
+#include "support/forms.h"
 
 namespace {
 
@@ -76,7 +77,8 @@ TEST(FitAllocation, NoneDuringAFit) {
     int told = 0;
     const auto progress = [&told](int) { ++told; };
     const long before = allocations.load();
-    const FitStatus status = RunFit(data, c.form, c.parameterCount, *result, *workspace, progress);
+    const FitStatus status =
+        RunFit(data, FormOf(c.form), c.parameterCount, *result, *workspace, progress);
     const long after = allocations.load();
     EXPECT_EQ(status, FitStatus::kFitted);
     EXPECT_EQ(after - before, 0);
@@ -103,7 +105,7 @@ TEST(FitAllocation, NoneWhenTheExponentialIterationEndsEarly) {
     auto result = std::make_unique<FitResult>();
     auto workspace = std::make_unique<FitWorkspace>();
     const long before = allocations.load();
-    EXPECT_EQ(RunFit(*data, 'C', 2, *result, *workspace), FitStatus::kFitted);
+    EXPECT_EQ(RunFit(*data, FormOf('C'), 2, *result, *workspace), FitStatus::kFitted);
     EXPECT_EQ(allocations.load() - before, 0);
     EXPECT_NE(result->iterationEnd, IterationEnd::kConverged);
   }

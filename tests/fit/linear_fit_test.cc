@@ -8,6 +8,7 @@
 #include "fit/fit_statistics.h"
 #include "fit/normal_equations.h"
 #include "support/data_sets.h"
+#include "support/forms.h"
 #include "ui/number_format.h"
 
 namespace korval {
@@ -22,7 +23,7 @@ struct Fit {
 
 Fit FitOf(const DataSet& data, char form, int parameterCount = 0) {
   Fit fit;
-  fit.status = RunFit(data, form, parameterCount, fit.result, fit.workspace);
+  fit.status = RunFit(data, FormOf(form), parameterCount, fit.result, fit.workspace);
   fit.done = fit.status == FitStatus::kFitted;
   return fit;
 }

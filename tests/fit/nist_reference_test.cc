@@ -11,6 +11,7 @@
 
 #include "fit/fit_run.h"
 #include "fit/fit_statistics.h"
+#include "support/forms.h"
 #include "ui/number_format.h"
 #include "ui/number_parse.h"
 
@@ -151,7 +152,8 @@ TEST_P(NistReference, EveryReportedDigitAgrees) {
 
   FitResult result;
   FitWorkspace workspace;
-  ASSERT_EQ(RunFit(data, form, certified.degree + 1, result, workspace), FitStatus::kFitted);
+  ASSERT_EQ(RunFit(data, FormOf(form), certified.degree + 1, result, workspace),
+            FitStatus::kFitted);
   ASSERT_EQ(result.parameterCount, certified.degree + 1);
   const double largestY = LargestMagnitude(data.y, data.count);
   for (int j = 1; j <= result.parameterCount; ++j) {

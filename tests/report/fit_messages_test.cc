@@ -12,6 +12,7 @@
 #include "fit/fit_checks.h"
 #include "fit/fit_run.h"
 #include "support/data_sets.h"
+#include "support/forms.h"
 
 namespace korval {
 namespace {
@@ -110,7 +111,7 @@ TEST(FitChecks, RefusedBeforeTheFit) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto refusal = CheckFitData(c.data, c.form, c.parameterCount);
+    const auto refusal = CheckFitData(c.data, FormOf(c.form), c.parameterCount);
     if (c.lines.empty()) {
       EXPECT_FALSE(refusal.has_value());
     } else {
@@ -146,8 +147,8 @@ TEST(FitChecks, OverflowAfterTheFit) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_FALSE(CheckFitData(c.data, c.form));
-    EXPECT_EQ(RunFit(c.data, c.form, 0, result, workspace), FitStatus::kNumberTooLarge);
+    ASSERT_FALSE(CheckFitData(c.data, FormOf(c.form)));
+    EXPECT_EQ(RunFit(c.data, FormOf(c.form), 0, result, workspace), FitStatus::kNumberTooLarge);
     if (c.form == 'C') {
       EXPECT_EQ(result.iterations, c.iterations);
       EXPECT_EQ(result.iterationEnd, IterationEnd::kOverflow);
@@ -156,7 +157,7 @@ TEST(FitChecks, OverflowAfterTheFit) {
   }
   // A correlation without a value is no overflow.
   const DataSet flat = PointsOf({{1, 3}, {2, 3}, {3, 3}});
-  EXPECT_EQ(RunFit(flat, 'A', 0, result, workspace), FitStatus::kFitted);
+  EXPECT_EQ(RunFit(flat, FormOf('A'), 0, result, workspace), FitStatus::kFitted);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "dialogue/report_dialogue.h"
 #include "fit/fit_run.h"
 #include "report/text_buffer.h"
+#include "support/forms.h"
 #include "support/screen_console.h"
 #include "support/temp_folder.h"
 
@@ -47,7 +48,7 @@ FitResult FitSmallSet(char form) {
   }
   FitResult result;
   FitWorkspace workspace;
-  EXPECT_EQ(RunFit(data, form, 0, result, workspace), FitStatus::kFitted);
+  EXPECT_EQ(RunFit(data, FormOf(form), 0, result, workspace), FitStatus::kFitted);
   return result;
 }
 
@@ -64,7 +65,7 @@ DataSet::Values SmallSetX() {
 // A synthetic fit of `count` points of form A: X = i, Y = 10 i, calculated 10 i + 0.5.
 FitResult LineOfPoints(int count, DataSet::Values& x) {
   FitResult result;
-  result.form = 'A';
+  result.form = &FormOf('A');
   result.parameterCount = 2;
   result.coefficients = {0, 0.5, 10};
   for (int i = 1; i <= count; ++i) {
@@ -233,7 +234,7 @@ TEST(ReportBodyTest, CorrelationWithoutValueIsUndefinedInItsField) {
 TEST(ReportBodyTest, PolynomialOfDegreeOneHasTheStraightLineHeading) {
   DataSet::Values x{};
   FitResult result = LineOfPoints(3, x);
-  result.form = 'B';
+  result.form = &FormOf('B');
   TextBuffer out;
   WriteReportBody(out, result, NumberNotation::kDecimal);
   const std::string expected =
