@@ -23,9 +23,9 @@ constexpr int kCoefficients = kDegree + 1;
 DataSet PolynomialData() {
   DataSet data;
   data.count = kMaxPoints;
-  data.weighted = 'W';
+  data.weighted = true;
   for (int i = 1; i <= kMaxPoints; ++i) {
-    const auto at = static_cast<std::size_t>(i);
+    const auto at = static_cast<std::size_t>(i - 1);
     const double x = 0.01 * i;
     data.x[at] = x;
     data.y[at] = 1 - 2 * x + 0.5 * x * x + 0.3 * x * x * x - 0.1 * std::pow(x, 4) +
@@ -39,7 +39,7 @@ DataSet PolynomialData() {
 DataSet ExponentialData() {
   DataSet data = PolynomialData();
   for (int i = 1; i <= kMaxPoints; ++i) {
-    const auto at = static_cast<std::size_t>(i);
+    const auto at = static_cast<std::size_t>(i - 1);
     data.y[at] = 3 * std::exp(0.8 * data.x[at]) * (1 + 0.02 * std::sin(37.0 * i));
   }
   return data;
@@ -96,14 +96,14 @@ void GslWeightedLinearFit(benchmark::State& state) {
   double chiSquared = 0;
   for (auto _ : state) {
     for (std::size_t i = 0; i < n; ++i) {
-      const double x = data.x[i + 1];
+      const double x = data.x[i];
       double power = 1;
       for (std::size_t j = 0; j < kCoefficients; ++j) {
         gsl_matrix_set(design, i, j, power);
         power *= x;
       }
-      gsl_vector_set(y, i, data.y[i + 1]);
-      gsl_vector_set(w, i, data.weight[i + 1]);
+      gsl_vector_set(y, i, data.y[i]);
+      gsl_vector_set(w, i, data.weight[i]);
     }
     gsl_multifit_wlinear(design, w, y, c, covariance, &chiSquared, work);
     benchmark::DoNotOptimize(chiSquared);

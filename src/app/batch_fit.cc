@@ -135,7 +135,7 @@ BatchOutcome Fit(const BatchOptions& options, std::string_view bytes) {
     TextBuffer report;
     WriteReportBody(report, result, options.notation);
     if (options.table) {
-      WriteResidualTablePage(report, result, data.x, 1, data.count, options.notation);
+      WriteResidualTablePage(report, result, data.x, 0, data.count, options.notation);
     }
     outcome.out = report.text();
   }

@@ -18,17 +18,16 @@ constexpr std::string_view kAtTheCursor =
 void WriteListing(Session& session, OutputDevice device, NumberNotation notation) {
   const DataSet& set = session.data;
   TextChannel& out = OutputChannel(session.console, session.printer, device);
-  const bool weighted = set.weighted == 'W';
   WritePages(session.console, session.printer, device, set.count, [&](int first, int end) {
-    out.WriteLine(weighted ? "           Pt #       X Value           Y Value           Weight"
-                           : "           Pt #       X Value           Y Value");
+    out.WriteLine(set.weighted ? "           Pt #       X Value           Y Value           Weight"
+                               : "           Pt #       X Value           Y Value");
     out.WriteLine();
-    for (int i = first + 1; i <= end; ++i) {
-      const auto p = static_cast<std::size_t>(i);
-      std::string row = std::string(10, ' ') + FormatInteger(i, 4);
-      row += "     " + FormatColumnValue(set.x[p], notation);
-      row += "     " + FormatColumnValue(set.y[p], notation);
-      if (weighted) row += "     " + FormatColumnValue(set.weight[p], notation);
+    for (int number = first + 1; number <= end; ++number) {
+      const auto i = static_cast<std::size_t>(number - 1);
+      std::string row = std::string(10, ' ') + FormatInteger(number, 4);
+      row += "     " + FormatColumnValue(set.x[i], notation);
+      row += "     " + FormatColumnValue(set.y[i], notation);
+      if (set.weighted) row += "     " + FormatColumnValue(set.weight[i], notation);
       out.WriteLine(row);
     }
   });

@@ -63,7 +63,7 @@ class ReportCycle {
 
   void WriteTable(const DataSet::Values& x, int count, const FitResult& result) {
     WritePages(console_, printer_, device_, count, [&](int first, int end) {
-      WriteResidualTablePage(out_, result, x, first + 1, end, notation_);
+      WriteResidualTablePage(out_, result, x, first, end, notation_);
     });
   }
 

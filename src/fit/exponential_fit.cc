@@ -8,19 +8,15 @@ namespace {
 constexpr double kRelativeTolerance = 0.000001;
 constexpr double kSlopeAfterZeroDerivative = 1.0;
 
-constexpr std::size_t At(int index) {
-  return static_cast<std::size_t>(index);
-}
-
 // The slope of the unweighted straight line through (x_i, ln y_i).
 double StartingSlope(const DataSet::Values& x, const DataSet::Values& y, int count) {
   double sx = 0;
   double sxx = 0;
   double sl = 0;
   double sxl = 0;
-  for (int i = 1; i <= count; ++i) {
-    const double xi = x[At(i)];
-    const double l = std::log(y[At(i)]);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+    const double xi = x[i];
+    const double l = std::log(y[i]);
     sx += xi;
     sxx += xi * xi;
     sl += l;
@@ -42,10 +38,10 @@ struct IterationSums {
 IterationSums SumsAt(double b, const DataSet::Values& x, const DataSet::Values& y,
                      const DataSet::Values& weight, int count) {
   IterationSums s;
-  for (int i = 1; i <= count; ++i) {
-    const double xi = x[At(i)];
-    const double w = weight[At(i)];
-    const double f = std::exp(b * xi) / y[At(i)];
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+    const double xi = x[i];
+    const double w = weight[i];
+    const double f = std::exp(b * xi) / y[i];
     s.s1 += w * f;
     s.s2 += w * f * f;
     s.s3 += w * xi * f;
@@ -104,14 +100,14 @@ IterationEnd FitExponential(const DataSet::Values& x, const DataSet::Values& wei
   }
 
   const double a = sums.s1 / sums.s2;
-  result.coefficients[1] = a;
-  result.coefficients[2] = b;
+  result.coefficients[0] = a;
+  result.coefficients[1] = b;
   result.residualSumOfSquares = 0;
-  for (int i = 1; i <= count; ++i) {
-    const double calculated = std::exp(b * x[At(i)]) * a;
-    const double difference = calculated - y[At(i)];
-    result.calculatedValues[At(i)] = calculated;
-    result.differences[At(i)] = difference;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+    const double calculated = std::exp(b * x[i]) * a;
+    const double difference = calculated - y[i];
+    result.calculatedValues[i] = calculated;
+    result.differences[i] = difference;
     result.residualSumOfSquares += difference * difference;
   }
   return result.iterationEnd;

@@ -3,13 +3,6 @@
 #include <cmath>
 
 namespace korval {
-namespace {
-
-constexpr std::size_t At(int index) {
-  return static_cast<std::size_t>(index);
-}
-
-}  // namespace
 
 std::optional<DataRefusal> CheckFitData(const DataSet& data, const Form& form, int parameterCount) {
   const int count = data.count;
@@ -17,9 +10,10 @@ std::optional<DataRefusal> CheckFitData(const DataSet& data, const Form& form, i
   if (count < needed) {
     return TooFewPoints{needed, count};
   }
-  for (int i = 1; i <= count; ++i) {
-    const double x = data.x[At(i)];
-    const double y = data.y[At(i)];
+  const auto points = static_cast<std::size_t>(count);
+  for (std::size_t i = 0; i < points; ++i) {
+    const double x = data.x[i];
+    const double y = data.y[i];
     const std::string_view broken = BrokenCondition(form.domain, x, y);
     if (broken.empty()) continue;
     return PointOutsideDomain{i, x, y, broken};
@@ -28,13 +22,13 @@ std::optional<DataRefusal> CheckFitData(const DataSet& data, const Form& form, i
     bool allEqual = true;
     double sx = 0;
     double sxx = 0;
-    for (int i = 1; i <= count; ++i) {
-      const double x = data.x[At(i)];
-      if (x != data.x[1]) allEqual = false;
+    for (std::size_t i = 0; i < points; ++i) {
+      const double x = data.x[i];
+      if (x != data.x[0]) allEqual = false;
       sx += x;
       sxx += x * x;
     }
-    if (allEqual) return AllXEqual{data.x[1]};
+    if (allEqual) return AllXEqual{data.x[0]};
     // The starting slope divides by this spread of the X values (one that overflows is the
     // fit's to report).
     const double spread = sxx - sx * sx / count;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <variant>
@@ -16,7 +17,7 @@ struct TooFewPoints {
 };
 // a point where a transform of the form has no value,
 struct PointOutsideDomain {
-  int point;  // the first such point, as the data set numbers it
+  std::size_t index;  // the first such point's, in the data set
   double x;
   double y;
   std::string_view condition;  // the condition it breaks, e.g. "X MUST NOT BE 0."

@@ -7,14 +7,11 @@
 namespace korval {
 namespace {
 
-constexpr std::size_t At(int index) {
-  return static_cast<std::size_t>(index);
-}
-
-bool AllFinite(const ParameterMatrix& matrix, const ParameterVector& vector, int n) {
-  for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) {
+bool AllFinite(const ParameterMatrix& matrix, const ParameterVector& vector, int parameterCount) {
+  const auto n = static_cast<std::size_t>(parameterCount);
+  for (std::size_t i = 0; i < n; ++i) {
     if (!std::isfinite(vector[i])) return false;
-    for (std::size_t j = 1; j <= static_cast<std::size_t>(n); ++j) {
+    for (std::size_t j = 0; j < n; ++j) {
       if (!std::isfinite(matrix[i][j])) return false;
     }
   }
@@ -22,26 +19,24 @@ bool AllFinite(const ParameterMatrix& matrix, const ParameterVector& vector, int
 }
 
 // Whether every number of a finished fit of `count` points is finite: the coefficients, the
-// statistics (not for form C) and the values of the points. An undefined correlation (NaN, see
+// statistics (of a linear fit) and the values of the points. An undefined correlation (NaN, see
 // HasCorrelation) is not an overflow.
 bool ResultIsFinite(const FitResult& result, int count) {
   // v * 0 is 0 for a finite v and NaN for an infinite or NaN one, so one sum over all the
   // values tells whether they were all finite, without a branch per value.
   double excess = result.residualSumOfSquares * 0;
   const bool linear = HasStatistics(*result.form);
-  for (int j = 1; j <= result.parameterCount; ++j) {
-    excess += result.coefficients[At(j)] * 0;
-    if (linear) {
-      excess += result.coefficientStdDevs[At(j)] * 0 + result.confidenceHalfWidths[At(j)] * 0;
-    }
+  for (std::size_t j = 0; j < static_cast<std::size_t>(result.parameterCount); ++j) {
+    excess += result.coefficients[j] * 0;
+    if (linear) excess += result.coefficientStdDevs[j] * 0 + result.confidenceHalfWidths[j] * 0;
   }
   if (linear) {
     excess += result.pointStdDev * 0;
     if (std::isinf(result.correlation)) return false;
   }
-  for (int i = 1; i <= count; ++i) {
-    excess += result.dependentValues[At(i)] * 0 + result.calculatedValues[At(i)] * 0 +
-              result.differences[At(i)] * 0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+    excess +=
+        result.dependentValues[i] * 0 + result.calculatedValues[i] * 0 + result.differences[i] * 0;
   }
   return excess == 0;
 }
@@ -86,7 +81,7 @@ FitStatus RunFit(const DataSet& data, const Form& form, int parameterCount, FitR
       }
       break;
     case FitMethod::kLinear:
-      result.parameterCount = static_cast<std::int16_t>(ParameterCountOf(form, parameterCount));
+      result.parameterCount = ParameterCountOf(form, parameterCount);
       if (const FitStatus status = FitLinear(data, form, result, workspace);
           status != FitStatus::kFitted) {
         return status;

@@ -16,17 +16,17 @@ constexpr std::string_view kPolynomialEquations[] = {
 
 // Powers of x by repeated multiplication.
 void PolynomialBasis(double x, int parameterCount, BasisRow& row) {
-  row[1] = 1;
-  for (int j = 2; j <= parameterCount; ++j) {
-    row[static_cast<std::size_t>(j)] = row[static_cast<std::size_t>(j - 1)] * x;
-  }
+  const auto n = static_cast<std::size_t>(parameterCount);
+  row[0] = 1;
+  for (std::size_t j = 1; j < n; ++j) row[j] = row[j - 1] * x;
 }
 
 double PolynomialValue(const FitResult::Coefficients& c, int parameterCount, double x) {
+  const auto n = static_cast<std::size_t>(parameterCount);
   double sum = 0;
   double power = 1;
-  for (int j = 1; j <= parameterCount; ++j) {
-    sum += c[static_cast<std::size_t>(j)] * power;
+  for (std::size_t j = 0; j < n; ++j) {
+    sum += c[j] * power;
     power *= x;
   }
   return sum;
@@ -34,18 +34,18 @@ double PolynomialValue(const FitResult::Coefficients& c, int parameterCount, dou
 
 // A + B X' for X' = X (D, G) and X' = 1/X (E, I).
 void LineBasis(double x, int, BasisRow& row) {
-  row[1] = 1;
-  row[2] = x;
+  row[0] = 1;
+  row[1] = x;
 }
 double LineValue(const FitResult::Coefficients& c, int, double x) {
-  return c[1] + c[2] * x;
+  return c[0] + c[1] * x;
 }
 void ReciprocalBasis(double x, int, BasisRow& row) {
-  row[1] = 1;
-  row[2] = 1 / x;
+  row[0] = 1;
+  row[1] = 1 / x;
 }
 double ReciprocalValue(const FitResult::Coefficients& c, int, double x) {
-  return c[1] + c[2] / x;
+  return c[0] + c[1] / x;
 }
 
 constexpr HorizontalTransform kReciprocalX = {"A.  1/X", 37, [](double x) { return 1.0 / x; }};
@@ -76,7 +76,7 @@ constexpr Form kForms[] = {
      .dependent = DependentSpace::kY,
      .method = FitMethod::kExponential,
      .model = [](const FitResult::Coefficients& c, int,
-                 double x) { return c[1] * std::exp(c[2] * x); },
+                 double x) { return c[0] * std::exp(c[1] * x); },
      .domain = {.yPositive = true}},
     {.letter = 'D',
      .menuLine = "D.  Ln(Y) = A + BX",
@@ -106,12 +106,12 @@ constexpr Form kForms[] = {
      .method = FitMethod::kLinear,
      .basis =
          [](double x, int, BasisRow& row) {
-           row[1] = 1;
-           row[2] = 1 / x;
-           row[3] = std::log(x);
+           row[0] = 1;
+           row[1] = 1 / x;
+           row[2] = std::log(x);
          },
      .model = [](const FitResult::Coefficients& c, int,
-                 double x) { return c[1] + c[2] / x + c[3] * std::log(x); },
+                 double x) { return c[0] + c[1] / x + c[2] * std::log(x); },
      .domain = {.yPositive = true, .xPositive = true, .xNonZero = true},
      .horizontal = &kReciprocalX,
      .curveOverDataRange = true},
@@ -132,12 +132,12 @@ constexpr Form kForms[] = {
      .method = FitMethod::kLinear,
      .basis =
          [](double x, int, BasisRow& row) {
-           row[1] = 1;
-           row[2] = x;
-           row[3] = 1 / (x * x);
+           row[0] = 1;
+           row[1] = x;
+           row[2] = 1 / (x * x);
          },
      .model = [](const FitResult::Coefficients& c, int,
-                 double x) { return c[1] + c[2] * x + c[3] / (x * x); },
+                 double x) { return c[0] + c[1] * x + c[2] / (x * x); },
      .domain = {.xNonZero = true}},
     {.letter = 'I',
      .menuLine = "I.  Y = A + B/X",
@@ -157,11 +157,11 @@ constexpr Form kForms[] = {
      .method = FitMethod::kLinear,
      .basis =
          [](double x, int, BasisRow& row) {
-           row[1] = 1;
-           row[2] = std::log(x);
+           row[0] = 1;
+           row[1] = std::log(x);
          },
      .model = [](const FitResult::Coefficients& c, int,
-                 double x) { return c[1] + c[2] * std::log(x); },
+                 double x) { return c[0] + c[1] * std::log(x); },
      .domain = {.xPositive = true},
      .horizontal = &kLnX,
      .curveOverDataRange = true},
@@ -206,12 +206,11 @@ std::string_view BrokenCondition(const Domain& domain, double x, double y) {
 
 void BuildBasis(const Form& form, const DataSet::Values& x, int count,
                 FitResult::PointValues& dependentValues, BasisMatrix& basis, int parameterCount) {
-  for (int i = 1; i <= count; ++i) {
-    const auto point = static_cast<std::size_t>(i);
-    double& y = dependentValues[point];
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+    double& y = dependentValues[i];
     if (form.dependent == DependentSpace::kLnY) y = std::log(y);
     if (form.dependent == DependentSpace::kReciprocalY) y = 1 / y;
-    form.basis(x[point], parameterCount, basis[point]);
+    form.basis(x[i], parameterCount, basis[i]);
   }
 }
 

@@ -8,8 +8,8 @@
 
 namespace korval {
 
-// Rows 1..kMaxPoints, columns 1..kMaxParameters (row and column 0 unused).
-using BasisMatrix = std::array<std::array<double, kMaxParameters + 1>, kMaxPoints + 1>;
+// A row per point, a column per coefficient.
+using BasisMatrix = std::array<std::array<double, kMaxParameters>, kMaxPoints>;
 using BasisRow = BasisMatrix::value_type;
 
 // The space a form is fitted in: Y itself, Ln Y or 1/Y (the residual table is headed by it).
@@ -47,7 +47,7 @@ struct Form {
   int parameterCount;                   // 0: the degree decides (degree + 1)
   DependentSpace dependent;
   FitMethod method;
-  // Linear forms: fills columns 1..parameterCount of the basis row of a point at x.
+  // Linear forms: fills the parameterCount columns of the basis row of a point at x.
   void (*basis)(double x, int parameterCount, BasisRow& row) = nullptr;
   // The fitted model at x, in the dependent space.
   double (*model)(const FitResult::Coefficients& c, int parameterCount, double x);
@@ -87,8 +87,9 @@ inline bool HasStatistics(const Form& form) {
 // empty text when it breaks none.
 std::string_view BrokenCondition(const Domain& domain, double x, double y);
 
-// Transforms dependentValues[1..count] into the form's dependent space in place (Ln Y or 1/Y)
-// and fills the basis rows for `parameterCount` coefficients. Linear forms only.
+// Transforms the dependent values of the `count` points into the form's dependent space in
+// place (Ln Y or 1/Y) and fills their basis rows for `parameterCount` coefficients. Linear
+// forms only.
 void BuildBasis(const Form& form, const DataSet::Values& x, int count,
                 FitResult::PointValues& dependentValues, BasisMatrix& basis, int parameterCount);
 

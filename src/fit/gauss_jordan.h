@@ -6,9 +6,8 @@
 
 namespace korval {
 
-// Rows and columns 1..kMaxParameters (row and column 0 unused); only the leading n x n block
-// is used.
-using ParameterMatrix = std::array<std::array<double, kMaxParameters + 1>, kMaxParameters + 1>;
+// Only the leading n x n block is used.
+using ParameterMatrix = std::array<std::array<double, kMaxParameters>, kMaxParameters>;
 using ParameterVector = FitResult::Coefficients;
 
 // How a solution ended. A singular matrix is found in one of two places, which the program
@@ -19,13 +18,14 @@ enum class SolveStatus {
   kSingularByPivotCounts,  // the final check found a column not used exactly once
 };
 
-// Solves matrix * solution = rightHandSide and inverts the matrix in the same passes:
+// Solves matrix * solution = rightHandSide for n = parameterCount unknowns and inverts the
+// matrix in the same passes:
 // Gauss-Jordan elimination with full pivoting (largest magnitude among the columns not yet
 // used, ties to the first met, rows ascending, columns ascending). A pass that finds no
 // candidate keeps the previous pass's pivot position. For a singular matrix `inverse` and
 // `solution` hold partial results only.
 SolveStatus SolveLinearSystem(const ParameterMatrix& matrix, ParameterMatrix& inverse,
                               const ParameterVector& rightHandSide, ParameterVector& solution,
-                              int n);
+                              int parameterCount);
 
 }  // namespace korval

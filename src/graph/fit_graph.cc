@@ -22,10 +22,6 @@ std::string Refusal(std::string_view why) {
   return std::string(kCannotDraw) + std::string(why);
 }
 
-std::size_t At(int i) {
-  return static_cast<std::size_t>(i);
-}
-
 // The 80 samples of the model over the X range of the data.
 FitCurve SampleCurve(const DataSet::Values& x, const FitResult& result, int count, char choice) {
   const Form& form = *result.form;
@@ -43,8 +39,11 @@ FitCurve SampleCurve(const DataSet::Values& x, const FitResult& result, int coun
   for (int k = 1; k <= kCurveSamples; ++k) {
     const double h = HorizontalValue(s, form, choice);
     const double y = ModelValue(form, result.parameterCount, result.coefficients, s);
-    // A sample where the model or the horizontal variable has no value is left out.
-    if (std::isfinite(h) && std::isfinite(y)) curve.points[At(++curve.count)] = {h, y};
+    // A sample where the model or the horizontal variable has no value is left out. The kit's
+    // point sets start at element 1.
+    if (std::isfinite(h) && std::isfinite(y)) {
+      curve.points[static_cast<std::size_t>(++curve.count)] = {h, y};
+    }
     s += step;
   }
   return curve;
@@ -57,17 +56,17 @@ bool HasTransformedVariable(const Form& form) {
 }
 
 double ArrayMax(const DataSet::Values& values, int n) {
-  double largest = values[1];
-  for (int i = 2; i <= n; ++i) {
-    if (values[At(i)] > largest) largest = values[At(i)];
+  double largest = values[0];
+  for (std::size_t i = 1; i < static_cast<std::size_t>(n); ++i) {
+    if (values[i] > largest) largest = values[i];
   }
   return largest;
 }
 
 double ArrayMin(const DataSet::Values& values, int n) {
-  double smallest = values[1];
-  for (int i = 2; i <= n; ++i) {
-    if (values[At(i)] < smallest) smallest = values[At(i)];
+  double smallest = values[0];
+  for (std::size_t i = 1; i < static_cast<std::size_t>(n); ++i) {
+    if (values[i] < smallest) smallest = values[i];
   }
   return smallest;
 }
@@ -94,9 +93,9 @@ FitGraphOutcome BuildFitGraph(const DataSet::Values& x, const FitResult& result,
   FitGraph graph;
   graph.pointCount = count;
   DataSet::Values h{};
-  for (int i = 1; i <= count; ++i) {
-    h[At(i)] = HorizontalValue(x[At(i)], *result.form, choice);
-    graph.dataPoints[At(i)] = {h[At(i)], result.dependentValues[At(i)]};
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+    h[i] = HorizontalValue(x[i], *result.form, choice);
+    graph.dataPoints[i + 1] = {h[i], result.dependentValues[i]};  // the kit's sets start at 1
   }
   graph.curve = SampleCurve(x, result, count, choice);
   if (graph.curve.count < 3) {
@@ -107,8 +106,8 @@ FitGraphOutcome BuildFitGraph(const DataSet::Values& x, const FitResult& result,
   const double hMin = ArrayMin(h, count);
   double yMin = ArrayMin(result.dependentValues, count);
   double yMax = ArrayMax(result.dependentValues, count);
-  for (int k = 1; k <= graph.curve.count; ++k) {
-    const double y = graph.curve.points[At(k)].y;
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(graph.curve.count); ++k) {
+    const double y = graph.curve.points[k].y;
     if (y < yMin) yMin = y;
     if (y > yMax) yMax = y;
   }

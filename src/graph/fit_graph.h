@@ -23,7 +23,7 @@ inline constexpr char kPlainVariable = 'B';
 // Whether the graph of the form can be plotted against a transformed variable.
 bool HasTransformedVariable(const Form& form);
 
-// The largest (smallest) of values[1..n]; values[1] for n <= 1. Only a strictly greater
+// The largest (smallest) of the first n values; values[0] for n <= 1. Only a strictly greater
 // (smaller) element replaces the running value.
 double ArrayMax(const DataSet::Values& values, int n);
 double ArrayMin(const DataSet::Values& values, int n);
@@ -50,7 +50,7 @@ struct FitGraph {
   PolygonArray corners{};
 };
 
-// The point sets of the graph of a fit of points 1..count, with the horizontal variable
+// The point sets of the graph of a fit of `count` points, with the horizontal variable
 // `choice`, or the line that says why the plotting kit could not draw it (in the program's
 // style, for the user): more than 100 points, fewer than three, all of one X, values too large
 // to plot, a rectangle of no height, fewer than three usable curve points.

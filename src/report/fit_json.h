@@ -6,7 +6,7 @@
 
 namespace korval {
 
-// The fit of points 1..count as one JSON object, every number in the shortest text that reads
+// The fit of `count` points as one JSON object, every number in the shortest text that reads
 // back as the same double: form (its letter), parameterCount, count, coefficients,
 // coefficientStdDevs, confidenceHalfWidths, pointStdDev, correlation (null when it has no
 // value), residualSumOfSquares, dependentValues, calculatedValues, differences. An exponential

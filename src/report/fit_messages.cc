@@ -1,5 +1,6 @@
 #include "report/fit_messages.h"
 
+#include <cstdint>
 #include <variant>
 
 #include "fit/exponential_fit.h"
@@ -26,7 +27,8 @@ MessageLines Message(const TooFewPoints& refusal) {
 }
 
 MessageLines Message(const PointOutsideDomain& refusal) {
-  return {"POINT " + FormatInteger(refusal.point) + " (X = " + Shown(refusal.x) +
+  const auto number = static_cast<std::int64_t>(refusal.index) + 1;  // as the listing numbers it
+  return {"POINT " + FormatInteger(number) + " (X = " + Shown(refusal.x) +
               ", Y = " + Shown(refusal.y) + ") IS OUTSIDE THE DOMAIN",
           "OF THIS FUNCTIONAL FORM: " + std::string(refusal.condition)};
 }

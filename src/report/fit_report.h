@@ -19,10 +19,10 @@ void WriteReportBody(TextChannel& out, const FitResult& result, NumberNotation n
 // The 81-character heading of the residual table for a form's dependent space: Y, Ln Y or 1/Y.
 std::string_view ResidualTableHeading(DependentSpace space);
 
-// One page of the residual table: the heading, then for points first..last the X value, the
-// dependent value, the calculated value and their difference. first > last writes the heading
-// only.
+// One page of the residual table: the heading, then for the points first..end - 1 (counted
+// from 0) the X value, the dependent value, the calculated value and their difference.
+// first == end writes the heading only.
 void WriteResidualTablePage(TextChannel& out, const FitResult& result, const DataSet::Values& x,
-                            int first, int last, NumberNotation notation);
+                            int first, int end, NumberNotation notation);
 
 }  // namespace korval

@@ -33,7 +33,7 @@ class FitDialogueTest : public testing::Test {
   void SetPoints(const Points& points) {
     session_.data = DataSet{};
     for (const auto& [x, y] : points) {
-      const auto i = static_cast<std::size_t>(++session_.data.count);
+      const auto i = static_cast<std::size_t>(session_.data.count++);
       session_.data.x[i] = x;
       session_.data.y[i] = y;
       session_.data.weight[i] = 1;

@@ -28,10 +28,10 @@ Fit FitOf(const DataSet& data) {
 
 DataSet OnTheCurve(double weight) {
   DataSet data;
-  for (int i = 1; i <= 5; ++i) {
+  for (int i = 0; i < 5; ++i) {
     const auto at = static_cast<std::size_t>(i);
-    data.x[at] = i - 1;
-    data.y[at] = 2 * std::exp(0.5 * (i - 1));
+    data.x[at] = i;
+    data.y[at] = 2 * std::exp(0.5 * i);
     data.weight[at] = weight;
   }
   data.count = 5;
@@ -46,24 +46,24 @@ TEST(ExponentialFit, PointsOnTheCurveEndAfterOneIteration) {
   EXPECT_EQ(r.iterations, 1);
   EXPECT_EQ(r.iterationEnd, IterationEnd::kConverged);
   EXPECT_EQ(r.parameterCount, 2);
-  EXPECT_NEAR(r.coefficients[1], 2, 1e-13);
-  EXPECT_NEAR(r.coefficients[2], 0.5, 1e-14);
-  for (std::size_t i = 1; i <= 5; ++i) EXPECT_NEAR(r.differences[i], 0, 1e-13);
+  EXPECT_NEAR(r.coefficients[0], 2, 1e-13);
+  EXPECT_NEAR(r.coefficients[1], 0.5, 1e-14);
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_NEAR(r.differences[i], 0, 1e-13);
   EXPECT_LT(r.residualSumOfSquares, 1e-25);
 }
 
 TEST(ExponentialFit, DoubledWeightsChangeNothing) {
   DataSet one = OnTheCurve(1);
-  one.y[2] *= 1.1;
-  one.y[4] *= 0.95;
+  one.y[1] *= 1.1;
+  one.y[3] *= 0.95;
   DataSet two = one;
-  for (std::size_t i = 1; i <= 5; ++i) two.weight[i] = 2;
+  for (std::size_t i = 0; i < 5; ++i) two.weight[i] = 2;
   const FitResult a = FitOf(one).result;
   const FitResult b = FitOf(two).result;
   EXPECT_GT(a.iterations, 1);
   EXPECT_EQ(b.iterations, a.iterations);
+  EXPECT_EQ(b.coefficients[0], a.coefficients[0]);
   EXPECT_EQ(b.coefficients[1], a.coefficients[1]);
-  EXPECT_EQ(b.coefficients[2], a.coefficients[2]);
 }
 
 // A point of weight 0 takes no part in the iteration, but in the residual sum (unweighted, in
@@ -72,15 +72,15 @@ TEST(ExponentialFit, PointOfWeightZero) {
   const DataSet without = OnTheCurve(1);
   DataSet with = without;
   with.count = 6;
-  with.x[6] = 1.5;
-  with.y[6] = 50;
-  with.weight[6] = 0;
+  with.x[5] = 1.5;
+  with.y[5] = 50;
+  with.weight[5] = 0;
   const FitResult a = FitOf(without).result;
   const FitResult b = FitOf(with).result;
+  EXPECT_NEAR(b.coefficients[0], a.coefficients[0], 1e-6);
   EXPECT_NEAR(b.coefficients[1], a.coefficients[1], 1e-6);
-  EXPECT_NEAR(b.coefficients[2], a.coefficients[2], 1e-6);
-  EXPECT_NEAR(b.differences[6], 2 * std::exp(0.75) - 50, 1e-5);
-  EXPECT_NEAR(b.residualSumOfSquares, b.differences[6] * b.differences[6], 1e-9);
+  EXPECT_NEAR(b.differences[5], 2 * std::exp(0.75) - 50, 1e-5);
+  EXPECT_NEAR(b.residualSumOfSquares, b.differences[5] * b.differences[5], 1e-9);
 }
 
 // Only the point at X = 0 has weight, so every sum with X in it is 0 and so is the derivative.
@@ -91,9 +91,9 @@ TEST(ExponentialFit, ZeroDerivativeSetsBToOne) {
   EXPECT_EQ(fit.end, IterationEnd::kZeroSlope);
   EXPECT_EQ(r.iterations, 1);
   EXPECT_EQ(r.iterationEnd, IterationEnd::kZeroSlope);
-  EXPECT_EQ(r.coefficients[1], 1);  // A = S1/S2 with f = 1
-  EXPECT_EQ(r.coefficients[2], 1.0);
-  EXPECT_NEAR(r.differences[2], std::exp(1.0) - 5, 1e-15);
+  EXPECT_EQ(r.coefficients[0], 1);  // A = S1/S2 with f = 1
+  EXPECT_EQ(r.coefficients[1], 1.0);
+  EXPECT_NEAR(r.differences[1], std::exp(1.0) - 5, 1e-15);
 }
 
 // Two points at X = 3 and one at X = 6: the criterion keeps falling as B goes to minus
@@ -107,7 +107,7 @@ TEST(ExponentialFit, NoConvergenceInThirtyIterations) {
   EXPECT_EQ(fit.end, IterationEnd::kNoConvergence);
   EXPECT_EQ(r.iterations, 30);
   EXPECT_EQ(r.iterationEnd, IterationEnd::kNoConvergence);
-  EXPECT_TRUE(std::isfinite(r.coefficients[1]) && std::isfinite(r.coefficients[2]));
+  EXPECT_TRUE(std::isfinite(r.coefficients[0]) && std::isfinite(r.coefficients[1]));
 }
 
 }  // namespace

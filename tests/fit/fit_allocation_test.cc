@@ -66,7 +66,7 @@ TEST(FitAllocation, NoneDuringAFit) {
     DataSet data;
     data.count = kMaxPoints;
     for (int i = 1; i <= kMaxPoints; ++i) {
-      const auto at = static_cast<std::size_t>(i);
+      const auto at = static_cast<std::size_t>(i - 1);
       data.x[at] = 0.5 * i;
       data.y[at] = c.y(data.x[at]) + 0.01 * (i % 7);
       data.weight[at] = 1 + i % 3;
@@ -93,14 +93,14 @@ TEST(FitAllocation, NoneDuringAFit) {
 TEST(FitAllocation, NoneWhenTheExponentialIterationEndsEarly) {
   DataSet zeroSlope;
   zeroSlope.count = 2;
-  zeroSlope.x = {0, 0, 1};
-  zeroSlope.y = {0, 1, 5};
-  zeroSlope.weight = {0, 1, 0};
+  zeroSlope.x = {0, 1};
+  zeroSlope.y = {1, 5};
+  zeroSlope.weight = {1, 0};
   DataSet noConvergence;
   noConvergence.count = 3;
-  noConvergence.x = {0, 3, 3, 6};
-  noConvergence.y = {0, 12, 3, 4};
-  noConvergence.weight = {0, 1, 1, 1};
+  noConvergence.x = {3, 3, 6};
+  noConvergence.y = {12, 3, 4};
+  noConvergence.weight = {1, 1, 1};
   for (const DataSet* data : {&zeroSlope, &noConvergence}) {
     auto result = std::make_unique<FitResult>();
     auto workspace = std::make_unique<FitWorkspace>();

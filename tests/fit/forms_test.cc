@@ -99,20 +99,22 @@ TEST(Forms, BuildBasisRowsAndTransforms) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.form);
     DataSet::Values x{};
-    x[1] = 2;
+    x[0] = 2;
     FitResult::PointValues dependent{};
-    dependent[1] = 4;
-    dependent[2] = 7;  // beyond count: left alone
+    dependent[0] = 4;
+    dependent[1] = 7;  // beyond count: left alone
     BasisMatrix basis{};
     const Form& form = FormOf(c.form);
     ASSERT_EQ(ParameterCountOf(form, c.parameterCount), c.parameterCount);
     BuildBasis(form, x, 1, dependent, basis, c.parameterCount);
-    EXPECT_DOUBLE_EQ(dependent[1], c.dependent);
-    EXPECT_EQ(dependent[2], 7);
-    for (int j = 1; j <= c.parameterCount; ++j) {
-      EXPECT_DOUBLE_EQ(basis[1][static_cast<std::size_t>(j)], c.row[j - 1]) << "column " << j;
+    EXPECT_DOUBLE_EQ(dependent[0], c.dependent);
+    EXPECT_EQ(dependent[1], 7);
+    const auto n = static_cast<std::size_t>(c.parameterCount);
+    for (std::size_t j = 0; j < n; ++j) {
+      EXPECT_DOUBLE_EQ(basis[0][j], c.row[j]) << "column " << j;
     }
-    EXPECT_EQ(basis[1][static_cast<std::size_t>(c.parameterCount) + 1], 0) << "beyond n";
+    EXPECT_EQ(basis[0][n], 0) << "beyond n";
+    EXPECT_EQ(basis[1][0], 0) << "beyond count";
   }
 }
 
@@ -121,16 +123,16 @@ TEST(Forms, PolynomialRowAtZeroIsOneThenZeros) {
   FitResult::PointValues dependent{};
   BasisMatrix basis{};
   BuildBasis(FormOf('B'), x, 1, dependent, basis, 6);
-  EXPECT_EQ(basis[1][1], 1);
-  for (std::size_t j = 2; j <= 6; ++j) EXPECT_EQ(basis[1][j], 0);
+  EXPECT_EQ(basis[0][0], 1);
+  for (std::size_t j = 1; j < 6; ++j) EXPECT_EQ(basis[0][j], 0);
 }
 
 TEST(Forms, ModelValues) {
   FitResult::Coefficients c{};
-  c[1] = 1.5;
-  c[2] = -0.5;
-  c[3] = 2;
-  c[4] = 0.25;
+  c[0] = 1.5;
+  c[1] = -0.5;
+  c[2] = 2;
+  c[3] = 0.25;
   const double x = 2;
   EXPECT_EQ(ModelValue(FormOf('A'), 2, c, x), 1.5 - 1);
   EXPECT_EQ(ModelValue(FormOf('B'), 4, c, x), 1.5 - 1 + 8 + 2);

@@ -9,9 +9,9 @@ namespace {
 
 ParameterMatrix MatrixOf(std::initializer_list<std::initializer_list<double>> rows) {
   ParameterMatrix m{};
-  std::size_t i = 1;
+  std::size_t i = 0;
   for (const auto& row : rows) {
-    std::size_t j = 1;
+    std::size_t j = 0;
     for (double v : row) m[i][j++] = v;
     ++i;
   }
@@ -20,7 +20,7 @@ ParameterMatrix MatrixOf(std::initializer_list<std::initializer_list<double>> ro
 
 ParameterVector VectorOf(std::initializer_list<double> values) {
   ParameterVector v{};
-  std::size_t i = 1;
+  std::size_t i = 0;
   for (double value : values) v[i++] = value;
   return v;
 }
@@ -53,11 +53,11 @@ TEST(GaussJordan, GeneralMatrixInverseAndSolution) {
   const ParameterVector r = VectorOf({7, 10, 6});  // solution 1, 2, 3
   const Solved s = Solve(m, r, 3);
   ASSERT_EQ(s.status, SolveStatus::kSolved);
-  for (std::size_t i = 1; i <= 3; ++i) {
-    EXPECT_NEAR(s.solution[i], static_cast<double>(i), 1e-14);
-    for (std::size_t j = 1; j <= 3; ++j) {
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(s.solution[i], static_cast<double>(i + 1), 1e-14);
+    for (std::size_t j = 0; j < 3; ++j) {
       double product = 0;
-      for (std::size_t k = 1; k <= 3; ++k) product += m[i][k] * s.inverse[k][j];
+      for (std::size_t k = 0; k < 3; ++k) product += m[i][k] * s.inverse[k][j];
       EXPECT_NEAR(product, i == j ? 1 : 0, 1e-14) << i << "," << j;
     }
   }
@@ -75,10 +75,10 @@ TEST(GaussJordan, LeavesTheInputsAlone) {
   EXPECT_EQ(SolveLinearSystem(m, inverse, r, solution, 2), SolveStatus::kSolved);
   EXPECT_EQ(m, mBefore);
   EXPECT_EQ(r, rBefore);
+  EXPECT_NEAR(solution[0], 1.0, 1e-14);
   EXPECT_NEAR(solution[1], 1.0, 1e-14);
-  EXPECT_NEAR(solution[2], 1.0, 1e-14);
-  EXPECT_NEAR(inverse[1][1], 14.0 / 6, 1e-14);
-  EXPECT_NEAR(inverse[1][2], -1.0, 1e-14);
+  EXPECT_NEAR(inverse[0][0], 14.0 / 6, 1e-14);
+  EXPECT_NEAR(inverse[0][1], -1.0, 1e-14);
 }
 
 // The two places a singular matrix is found, which the program's messages tell apart.
