@@ -51,6 +51,9 @@ double ReciprocalValue(const FitResult::Coefficients& c, int, double x) {
 constexpr HorizontalTransform kReciprocalX = {"A.  1/X", 37, [](double x) { return 1.0 / x; }};
 constexpr HorizontalTransform kLnX = {"A.  Ln(X)", 36, [](double x) { return std::log(x); }};
 
+// The forms in menu order. A new form is one more entry; everything else (the form menu, the
+// fit, the report, the JSON, the graph, korval-fit's options and help) reads it from here. The
+// form menu was laid out for ten: with more it no longer fits the 25 rows of the screen.
 constexpr Form kForms[] = {
     {.letter = 'A',
      .menuLine = "A.  Y = A  + BX",
