@@ -7,8 +7,8 @@
 
 #include "dataset/data_set.h"
 #include "fit/fit_result.h"
-#include "platform/graphics_adapter.h"
 #include "fit/forms.h"
+#include "platform/graphics_adapter.h"
 #include "plot/plot_kernel.h"
 
 namespace korval {
