@@ -106,8 +106,10 @@ BatchOutcome Fit(const BatchOptions& options, std::string_view bytes) {
   const FitStatus status = RunFit(data, form, parameterCount, result, workspace);
   if (status != FitStatus::kFitted) return Refused(source, FitStatusMessage(status));
 
-  // An exponential fit that stopped early still gives results; its message is a warning.
+  // An exponential fit that stopped early, or coefficients that the data do not determine to
+  // every printed digit, still give results; their messages are warnings.
   outcome.err = ErrorText(source, IterationEndMessage(result.iterationEnd));
+  outcome.err += ErrorText(source, DigitsInDoubtMessage(result));
   if (options.json) {
     outcome.out = FitResultJson(result, data.count);
   } else {

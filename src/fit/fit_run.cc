@@ -2,66 +2,62 @@
 
 #include <cmath>
 
-#include "fit/normal_equations.h"
+#include "fit/fit_statistics.h"
+#include "fit/pairs.h"
 
 namespace korval {
 namespace {
 
-bool AllFinite(const ParameterMatrix& matrix, const ParameterVector& vector, int parameterCount) {
-  const auto n = static_cast<std::size_t>(parameterCount);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!std::isfinite(vector[i])) return false;
-    for (std::size_t j = 0; j < n; ++j) {
-      if (!std::isfinite(matrix[i][j])) return false;
-    }
-  }
-  return true;
-}
-
 // Whether every number of a finished fit of `count` points is finite: the coefficients, the
-// statistics (of a linear fit) and the values of the points. An undefined correlation (NaN, see
-// HasCorrelation) is not an overflow.
-bool ResultIsFinite(const FitResult& result, int count) {
-  // v * 0 is 0 for a finite v and NaN for an infinite or NaN one, so one sum over all the
-  // values tells whether they were all finite, without a branch per value.
-  double excess = result.residualSumOfSquares * 0;
+// statistics (of a linear fit) and the values of the points; if not, whether one is infinite
+// (a number too large) or they are only NaN (an invalid operation). An undefined correlation
+// (NaN, see HasCorrelation) is neither.
+class NumberCheck {
+ public:
+  void Add(double value) { Add(BothOf(value)); }
+  void Add(const FitResult::PointValues& values, int count) {
+    std::size_t i = 0;
+    for (; i + 1 < static_cast<std::size_t>(count); i += 2) Add(LoadPair(&values[i]));
+    if (i < static_cast<std::size_t>(count)) Add(values[i]);
+  }
+  FitStatus Status() const {
+    const Pair magnitude = largest_;
+    if (std::isinf(magnitude[0]) || std::isinf(magnitude[1])) return FitStatus::kNumberTooLarge;
+    return excess_[0] == 0 && excess_[1] == 0 ? FitStatus::kFitted : FitStatus::kInvalidOperation;
+  }
+
+ private:
+  // v * 0 is 0 for a finite v and NaN for an infinite or NaN one, and the largest magnitude
+  // (a comparison with NaN is false) is infinite only for an infinite one: no branch per
+  // number.
+  void Add(Pair values) {
+    excess_ += values * 0;
+    const Pair magnitude = values < 0 ? -values : values;
+    largest_ = magnitude > largest_ ? magnitude : largest_;
+  }
+  Pair excess_ = {0, 0};
+  Pair largest_ = {0, 0};
+};
+
+FitStatus CheckResultNumbers(const FitResult& result, int count) {
+  NumberCheck check;
+  check.Add(result.residualSumOfSquares);
   const bool linear = HasStatistics(*result.form);
   for (std::size_t j = 0; j < static_cast<std::size_t>(result.parameterCount); ++j) {
-    excess += result.coefficients[j] * 0;
-    if (linear) excess += result.coefficientStdDevs[j] * 0 + result.confidenceHalfWidths[j] * 0;
+    check.Add(result.coefficients[j]);
+    if (linear) {
+      check.Add(result.coefficientStdDevs[j]);
+      check.Add(result.confidenceHalfWidths[j]);
+    }
   }
   if (linear) {
-    excess += result.pointStdDev * 0;
-    if (std::isinf(result.correlation)) return false;
+    check.Add(result.pointStdDev);
+    if (HasCorrelation(result)) check.Add(result.correlation);
   }
-  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-    excess +=
-        result.dependentValues[i] * 0 + result.calculatedValues[i] * 0 + result.differences[i] * 0;
-  }
-  return excess == 0;
-}
-
-FitStatus FitLinear(const DataSet& data, const Form& form, FitResult& result,
-                    FitWorkspace& workspace) {
-  BuildBasis(form, data.x, data.count, result.dependentValues, workspace.basis,
-             result.parameterCount);
-  BuildNormalEquations(result.dependentValues, data.weight, workspace.basis, workspace.normalMatrix,
-                       workspace.rightHandSide, data.count, result.parameterCount);
-  // Solving overflowed equations would give finite nonsense (a pivot of infinity turns its
-  // row into zeros), so they are not solved.
-  if (!AllFinite(workspace.normalMatrix, workspace.rightHandSide, result.parameterCount)) {
-    return FitStatus::kNumberTooLarge;
-  }
-  switch (EvaluateLinearFit(workspace.basis, workspace.normalMatrix, workspace.rightHandSide,
-                            workspace.inverseMatrix, data.count, result)) {
-    case SolveStatus::kSingularWhileScanning:
-      return FitStatus::kSingularWhileScanning;
-    case SolveStatus::kSingularByPivotCounts:
-      return FitStatus::kSingularByPivotCounts;
-    case SolveStatus::kSolved:
-      break;
-  }
-  return FitStatus::kFitted;
+  check.Add(result.dependentValues, count);
+  check.Add(result.calculatedValues, count);
+  check.Add(result.differences, count);
+  return check.Status();
 }
 
 }  // namespace
@@ -88,7 +84,15 @@ FitStatus RunFit(const DataSet& data, const Form& form, int parameterCount, FitR
       }
       break;
   }
-  return ResultIsFinite(result, data.count) ? FitStatus::kFitted : FitStatus::kNumberTooLarge;
+  return CheckResultNumbers(result, data.count);
+}
+
+bool DigitsInDoubt(const FitResult& result) {
+  if (!HasStatistics(*result.form)) return false;
+  for (std::size_t j = 0; j < static_cast<std::size_t>(result.parameterCount); ++j) {
+    if (!(result.estimatedRelativeErrors[j] <= kLargestTrustedRelativeError)) return true;
+  }
+  return false;
 }
 
 }  // namespace korval

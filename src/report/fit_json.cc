@@ -75,6 +75,7 @@ std::string FitResultJson(const FitResult& result, int count) {
     json.Add("confidenceHalfWidths", NumberList(result.confidenceHalfWidths, n));
     json.Add("pointStdDev", Number(result.pointStdDev));
     json.Add("correlation", HasCorrelation(result) ? Number(result.correlation) : "null");
+    json.Add("estimatedRelativeErrors", NumberList(result.estimatedRelativeErrors, n));
   }
   json.Add("residualSumOfSquares", Number(result.residualSumOfSquares));
   if (!linear) {

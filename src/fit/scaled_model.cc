@@ -1,0 +1,172 @@
+#include "fit/scaled_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "fit/pairs.h"
+
+namespace korval {
+namespace {
+
+// The least power of 2 that is at least `largest`: largest = f 2^e with 0.5 <= f < 1. 1 for
+// 0, infinity for infinity.
+double PowerOfTwoAtLeast(double largest) {
+  if (!(largest > 0)) return 1;
+  if (std::isinf(largest)) return largest;
+  int exponent = 0;
+  std::frexp(largest, &exponent);
+  return std::ldexp(1.0, exponent);
+}
+
+// The weighted mean of the variable over the points, in long double for its range; 0 when
+// every weight is 0.
+double WeightedMean(Variable variable, const DataSet::Values& x, const DataSet::Values& weight,
+                    std::size_t points) {
+  long double sumWeights = 0;
+  long double sumWeighted = 0;
+  for (std::size_t i = 0; i < points; ++i) {
+    sumWeights += weight[i];
+    sumWeighted += weight[i] * VariableValue(variable, x[i]);
+  }
+  return sumWeights > 0 ? static_cast<double>(sumWeighted / sumWeights) : 0;
+}
+
+Pair Larger(Pair a, Pair b) {
+  return a > b ? a : b;
+}
+
+Pair Magnitude(Pair a) {
+  return a < 0 ? -a : a;
+}
+
+}  // namespace
+
+Centring ScaleVariable(Variable variable, const DataSet::Values& x, const DataSet::Values& weight,
+                       int count, DataSet::Values& u) {
+  const auto points = static_cast<std::size_t>(count);
+  Centring centring;
+  // t - centre rounded once to a double, two points at a time; the scaling by a power of 2 is
+  // exact.
+  Pair largest = {0, 0};
+  Pair largestRounding = {0, 0};
+  std::size_t i = 0;
+  if (variable == Variable::kX) {
+    // Long double only for sums beyond the range of a double.
+    Pair sumWeights = {0, 0};
+    Pair sumWeighted = {0, 0};
+    for (i = 0; i + 1 < points; i += 2) {
+      const Pair w = LoadPair(&weight[i]);
+      sumWeights += w;
+      sumWeighted += w * LoadPair(&x[i]);
+    }
+    double totalWeight = sumWeights[0] + sumWeights[1];
+    double totalWeighted = sumWeighted[0] + sumWeighted[1];
+    if (i < points) {
+      totalWeight += weight[i];
+      totalWeighted += weight[i] * x[i];
+    }
+    if (!std::isfinite(totalWeight) || !std::isfinite(totalWeighted)) {
+      centring.centre = WeightedMean(variable, x, weight, points);
+    } else if (totalWeight > 0) {
+      centring.centre = totalWeighted / totalWeight;
+    }
+    const Pair centre = BothOf(centring.centre);
+    for (i = 0; i + 1 < points; i += 2) {
+      const Pair xi = LoadPair(&x[i]);
+      const Pair distance = xi - centre;
+      StorePair(&u[i], distance);
+      largest = Larger(largest, Magnitude(distance));
+      // Its rounding error, exactly (Knuth's two-sum of x and -centre).
+      const Pair xPart = distance + centre;
+      const Pair centrePart = distance - xPart;
+      largestRounding = Larger(largestRounding, Magnitude((xi - xPart) - (centre + centrePart)));
+    }
+    if (i < points) {
+      u[i] = x[i] - centring.centre;
+      largest = Larger(largest, BothOf(std::fabs(u[i])));
+      const long double exact = static_cast<long double>(x[i]) - centring.centre;
+      largestRounding =
+          Larger(largestRounding, BothOf(static_cast<double>(std::fabs(exact - u[i]))));
+    }
+  } else {
+    centring.centre = WeightedMean(variable, x, weight, points);
+    for (; i < points; ++i) {
+      const long double t = VariableValue(variable, x[i]);
+      const long double distance = t - centring.centre;
+      u[i] = static_cast<double>(distance);
+      largest = Larger(largest, BothOf(std::fabs(u[i])));
+      const long double rounding =
+          std::fabs(distance - u[i]) + std::fabs(t) * std::numeric_limits<long double>::epsilon();
+      largestRounding = Larger(largestRounding, BothOf(static_cast<double>(rounding)));
+    }
+  }
+  centring.scale = PowerOfTwoAtLeast(std::max(largest[0], largest[1]));
+  centring.rounding = std::max(largestRounding[0], largestRounding[1]) / centring.scale;
+  const Pair reciprocal = BothOf(1 / centring.scale);
+  for (i = 0; i + 1 < points; i += 2) StorePair(&u[i], LoadPair(&u[i]) * reciprocal);
+  if (i < points) u[i] *= reciprocal[0];
+  return centring;
+}
+
+void BuildPrintedMap(const Form& form, const ScaledModel& scaled, int parameterCount,
+                     PrintedMap& map) {
+  const auto n = static_cast<std::size_t>(parameterCount);
+  for (std::size_t q = 0; q < n; ++q) {
+    for (std::size_t p = 0; p < n; ++p) map[q][p] = 0;
+  }
+  if (form.variables.size() == 2) {
+    map[0][0] = 1;
+    for (std::size_t j = 1; j < n; ++j) {
+      const long double scale = scaled.scales[j - 1];
+      map[0][j] = -static_cast<long double>(scaled.centres[j - 1]) / scale;
+      map[j][j] = 1 / scale;
+    }
+    return;
+  }
+  // Column p: (t - c)^p / s^p = sum over q of binomial(p, q) t^q (-c)^(p - q) / s^p, the
+  // binomials by Pascal's rule from the column before.
+  const long double minusCentre = -static_cast<long double>(scaled.centres[0]);
+  const long double reciprocalScale = 1 / static_cast<long double>(scaled.scales[0]);
+  long double reciprocalPower = 1;  // s^-p, exact for a power of 2
+  std::array<long double, kMaxParameters> binomials{};
+  std::array<long double, kMaxParameters> centrePowers{};  // (-c)^k
+  centrePowers[0] = 1;
+  for (std::size_t k = 1; k < n; ++k) centrePowers[k] = centrePowers[k - 1] * minusCentre;
+  for (std::size_t p = 0; p < n; ++p) {
+    for (std::size_t q = p; q > 0; --q) binomials[q] += binomials[q - 1];
+    binomials[0] = 1;
+    for (std::size_t q = 0; q <= p; ++q) {
+      map[q][p] = binomials[q] * centrePowers[p - q] * reciprocalPower;
+    }
+    reciprocalPower *= reciprocalScale;
+  }
+}
+
+long double ScaledLinearValue(const ScaledModel& scaled, int parameterCount, int variableCount,
+                              long double u1, long double u2) {
+  const auto& a = scaled.coefficients;
+  if (variableCount == 2) return a[0] + a[1] * u1 + a[2] * u2;
+  long double value = a[static_cast<std::size_t>(parameterCount - 1)];
+  for (auto j = static_cast<std::size_t>(parameterCount - 1); j-- > 0;) value = value * u1 + a[j];
+  return value;
+}
+
+double ModelValue(const FitResult& result, double x) {
+  const Form& form = *result.form;
+  const ScaledModel& scaled = result.scaled;
+  // u of each variable at x, in long double like the variables themselves.
+  std::array<long double, 2> u{};
+  const std::size_t variables = form.method == FitMethod::kExponential ? 1 : form.variables.size();
+  for (std::size_t v = 0; v < variables; ++v) {
+    const Variable variable = form.variables.empty() ? Variable::kX : form.variables[v];
+    u[v] = (VariableValue(variable, x) - scaled.centres[v]) / scaled.scales[v];
+  }
+  if (form.method == FitMethod::kExponential) {
+    return static_cast<double>(scaled.coefficients[0] * std::exp(scaled.coefficients[1] * u[0]));
+  }
+  return static_cast<double>(
+      ScaledLinearValue(scaled, result.parameterCount, static_cast<int>(variables), u[0], u[1]));
+}
+
+}  // namespace korval
