@@ -23,7 +23,7 @@ LongCoefficients PrintedCoefficients(const PrintedMap& map,
   const auto size = static_cast<std::size_t>(n);
   LongCoefficients printed{};
   for (std::size_t q = 0; q < size; ++q) {
-    for (std::size_t p = q; p < size; ++p) printed[q] += map[q][p] * a[p];
+    for (std::size_t p = q; p < size; ++p) printed[q] += static_cast<long double>(map[q][p]) * a[p];
   }
   return printed;
 }
@@ -37,14 +37,18 @@ ErrorEstimate EstimateErrors(const SolvedFit& fit, const LongCoefficients& print
   for (std::size_t j = 0; j < n; ++j) {
     for (std::size_t i = 0; i <= j; ++i) {
       normR2 += r[j][i] * r[j][i];
-      const auto element = static_cast<double>(fit.inverse[i][j]);
-      normInverse2 += element * element;
+      normInverse2 += fit.inverse[i][j] * fit.inverse[i][j];
     }
   }
-  double normB2 = 0;
-  for (std::size_t i = 0; i < std::max(fit.m, n); ++i) normB2 += r[n][i] * r[n][i];
+  // |b|^2 = |A a|^2 + |r|^2 at the least-squares solution, and |A a| = |R a|.
+  double normB2 = fit.residualNorm * fit.residualNorm;
   double normA2 = 0;
-  for (std::size_t j = 0; j < n; ++j) normA2 += a[j] * a[j];
+  for (std::size_t i = 0; i < n; ++i) {
+    double row = 0;
+    for (std::size_t j = i; j < n; ++j) row += r[j][i] * a[j];
+    normB2 += row * row;
+    normA2 += a[i] * a[i];
+  }
   const double normR = std::sqrt(normR2);
   const double normInverse = std::sqrt(normInverse2);
   const double normB = std::sqrt(normB2);
@@ -82,15 +86,14 @@ ErrorEstimate EstimateErrors(const SolvedFit& fit, const LongCoefficients& print
   // change of the matrix, however ill-determined the coefficients are.
   estimate.fittedValues = eta * condition * normB;
   for (std::size_t k = 0; k < n; ++k) {
-    // a held in doubles, mapped in long double, the result rounded to a double.
+    // a and T held in doubles, T a summed in long double, the result rounded to a double.
     double mapping = 0;
-    for (std::size_t p = k; p < n; ++p) {
-      mapping += std::fabs(static_cast<double>(fit.map[k][p]) * a[p]);
-    }
+    for (std::size_t p = k; p < n; ++p) mapping += std::fabs(fit.map[k][p] * a[p]);
     const double size = std::fabs(static_cast<double>(printed[k]));
-    const double absolute = static_cast<double>(fit.sensitivities[k]) * (factorization + data) +
-                            (kUnitRoundoff + static_cast<double>(n) * kLongUnitRoundoff) * mapping +
-                            kUnitRoundoff * size;
+    const double absolute =
+        static_cast<double>(fit.sensitivities[k]) * (factorization + data) +
+        (2 * kUnitRoundoff + static_cast<double>(n) * kLongUnitRoundoff) * mapping +
+        kUnitRoundoff * size;
     // A coefficient of exactly 0 comes from data exactly on a curve of the form.
     estimate.relative[k] = size == 0 ? 0 : absolute / size;
   }

@@ -34,10 +34,10 @@ LongCoefficients PrintedCoefficients(const PrintedMap& map,
 // Everything of a solved fit that the estimate reads.
 struct SolvedFit {
   const Form& form;
-  const DesignMatrix& factorized;  // R, and Q^T b in column n (all m rows)
+  const DesignMatrix& factorized;  // R
   const ScaledModel& model;        // the centres, scales and coefficients a
   const PrintedMap& map;
-  const LongMatrix& inverse;  // R^-1
+  const SquareMatrix& inverse;  // R^-1
   const Sensitivities& sensitivities;
   std::size_t m;
   std::size_t n;

@@ -1,6 +1,8 @@
 #include "fit/fit_run.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <memory>
 
 #include "fit/fit_statistics.h"
 #include "fit/pairs.h"
@@ -8,56 +10,57 @@
 namespace korval {
 namespace {
 
-// Whether every number of a finished fit of `count` points is finite: the coefficients, the
-// statistics (of a linear fit) and the values of the points; if not, whether one is infinite
-// (a number too large) or they are only NaN (an invalid operation). An undefined correlation
-// (NaN, see HasCorrelation) is neither.
-class NumberCheck {
- public:
-  void Add(double value) { Add(BothOf(value)); }
-  void Add(const FitResult::PointValues& values, int count) {
-    std::size_t i = 0;
-    for (; i + 1 < static_cast<std::size_t>(count); i += 2) Add(LoadPair(&values[i]));
-    if (i < static_cast<std::size_t>(count)) Add(values[i]);
-  }
-  FitStatus Status() const {
-    const Pair magnitude = largest_;
-    if (std::isinf(magnitude[0]) || std::isinf(magnitude[1])) return FitStatus::kNumberTooLarge;
-    return excess_[0] == 0 && excess_[1] == 0 ? FitStatus::kFitted : FitStatus::kInvalidOperation;
-  }
-
- private:
-  // v * 0 is 0 for a finite v and NaN for an infinite or NaN one, and the largest magnitude
-  // (a comparison with NaN is false) is infinite only for an infinite one: no branch per
-  // number.
-  void Add(Pair values) {
-    excess_ += values * 0;
-    const Pair magnitude = values < 0 ? -values : values;
-    largest_ = magnitude > largest_ ? magnitude : largest_;
-  }
-  Pair excess_ = {0, 0};
-  Pair largest_ = {0, 0};
-};
-
-FitStatus CheckResultNumbers(const FitResult& result, int count) {
-  NumberCheck check;
-  check.Add(result.residualSumOfSquares);
+// Calls `check` with every number of a finished fit of `count` points, in three pairs (zeros
+// where there is nothing to fill them): the coefficients, the statistics (of a linear fit) and
+// the values of the points. An undefined correlation (NaN, see HasCorrelation) is not among
+// them.
+template <class Check>
+void ForEveryNumber(const FitResult& result, int count, Check& check) {
+  const auto one = [&check](double value) { check(BothOf(value), Pair{0, 0}, Pair{0, 0}); };
+  one(result.residualSumOfSquares);
   const bool linear = HasStatistics(*result.form);
   for (std::size_t j = 0; j < static_cast<std::size_t>(result.parameterCount); ++j) {
-    check.Add(result.coefficients[j]);
+    one(result.coefficients[j]);
     if (linear) {
-      check.Add(result.coefficientStdDevs[j]);
-      check.Add(result.confidenceHalfWidths[j]);
+      one(result.coefficientStdDevs[j]);
+      one(result.confidenceHalfWidths[j]);
     }
   }
   if (linear) {
-    check.Add(result.pointStdDev);
-    if (HasCorrelation(result)) check.Add(result.correlation);
+    one(result.pointStdDev);
+    if (HasCorrelation(result)) one(result.correlation);
   }
-  check.Add(result.dependentValues, count);
-  check.Add(result.calculatedValues, count);
-  check.Add(result.differences, count);
-  return check.Status();
+  // The three values of a point together, so that their checks need not wait for one another.
+  const auto points = static_cast<std::size_t>(count);
+  std::size_t i = 0;
+  for (; i + 1 < points; i += 2) {
+    check(LoadPair(&result.dependentValues[i]), LoadPair(&result.calculatedValues[i]),
+          LoadPair(&result.differences[i]));
+  }
+  if (i < points) {
+    one(result.dependentValues[i]);
+    one(result.calculatedValues[i]);
+    one(result.differences[i]);
+  }
+}
+
+// Whether every number of the fit is finite; if not, whether one is infinite (a number too
+// large) or they are only NaN (an invalid operation).
+FitStatus CheckResultNumbers(const FitResult& result, int count) {
+  // v * 0 is 0 for a finite v and NaN for an infinite or NaN one: one sum tells, without a
+  // branch per number.
+  Pair excess = {0, 0};
+  auto sum = [&excess](Pair a, Pair b, Pair c) { excess += a * 0 + b * 0 + c * 0; };
+  ForEveryNumber(result, count, sum);
+  if (excess[0] == 0 && excess[1] == 0) return FitStatus::kFitted;
+  bool infinite = false;
+  auto find = [&infinite](Pair a, Pair b, Pair c) {
+    for (const Pair values : {a, b, c}) {
+      infinite = infinite || std::isinf(values[0]) || std::isinf(values[1]);
+    }
+  };
+  ForEveryNumber(result, count, find);
+  return infinite ? FitStatus::kNumberTooLarge : FitStatus::kInvalidOperation;
 }
 
 }  // namespace
@@ -65,8 +68,9 @@ FitStatus CheckResultNumbers(const FitResult& result, int count) {
 FitStatus RunFit(const DataSet& data, const Form& form, int parameterCount, FitResult& result,
                  FitWorkspace& workspace, IterationProgress progress) {
   // Nothing of an earlier fit in the same record survives, not even the statistics that an
-  // exponential fit leaves unset.
-  result = FitResult{};
+  // exponential fit leaves unset. (A new record in its place: assigning one would build it
+  // aside and copy it over.)
+  std::construct_at(&result);
   result.form = &form;
   result.dependentValues = data.y;
   switch (form.method) {

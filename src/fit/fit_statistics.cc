@@ -50,7 +50,7 @@ double StudentT95(int nu) {
   return t;
 }
 
-void SensitivitiesOf(const PrintedMap& map, const LongMatrix& inverse, int n,
+void SensitivitiesOf(const PrintedMap& map, const SquareMatrix& inverse, int n,
                      Sensitivities& sensitivities) {
   const auto size = static_cast<std::size_t>(n);
   for (std::size_t k = 0; k < size; ++k) {
@@ -58,31 +58,32 @@ void SensitivitiesOf(const PrintedMap& map, const LongMatrix& inverse, int n,
     long double sum = 0;
     for (std::size_t j = k; j < size; ++j) {
       long double element = 0;
-      for (std::size_t p = k; p <= j; ++p) element += map[k][p] * inverse[p][j];
+      for (std::size_t p = k; p <= j; ++p) {
+        element += static_cast<long double>(map[k][p]) * inverse[p][j];
+      }
       sum += element * element;
     }
     sensitivities[k] = std::sqrt(sum);
   }
 }
 
-void ComputeFitStatistics(long double residualSumOfSquares, const Sensitivities& sensitivities,
+void ComputeFitStatistics(double residualSumOfSquares, const Sensitivities& sensitivities,
                           double largestWeight, int count, FitResult& result) {
   const int n = result.parameterCount;
-  result.residualSumOfSquares = static_cast<double>(residualSumOfSquares);
+  result.residualSumOfSquares = residualSumOfSquares;
 
   const double spread = SpreadOfDependentValues(result.dependentValues, count);
   if (!(spread > 0) || residualSumOfSquares > spread) {
     result.correlation = std::numeric_limits<double>::quiet_NaN();
   } else {
-    result.correlation = static_cast<double>(std::sqrt(1 - residualSumOfSquares / spread));
+    result.correlation = std::sqrt(1 - residualSumOfSquares / spread);
   }
 
   const int nu = count > n ? count - n : 1;
-  const long double pointStdDev = std::sqrt(residualSumOfSquares / nu);
-  result.pointStdDev = static_cast<double>(pointStdDev);
+  result.pointStdDev = std::sqrt(residualSumOfSquares / nu);
   const double t = StudentT95(nu);
-  const long double perSensitivity =
-      pointStdDev / std::sqrt(static_cast<long double>(largestWeight));
+  // The sensitivities are those of the weights over the largest.
+  const long double perSensitivity = result.pointStdDev / std::sqrt(largestWeight);
   for (std::size_t j = 0; j < static_cast<std::size_t>(n); ++j) {
     result.coefficientStdDevs[j] = static_cast<double>(sensitivities[j] * perSensitivity);
     result.confidenceHalfWidths[j] = result.coefficientStdDevs[j] * t;

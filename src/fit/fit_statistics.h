@@ -23,7 +23,7 @@ double Power(double a, double b);
 // deviation of coefficient k per standard deviation of the points, times sqrt(max w); and the
 // factor by which an error in the weighted data moves that coefficient.
 using Sensitivities = std::array<long double, kMaxParameters>;
-void SensitivitiesOf(const PrintedMap& map, const LongMatrix& inverse, int n,
+void SensitivitiesOf(const PrintedMap& map, const SquareMatrix& inverse, int n,
                      Sensitivities& sensitivities);
 
 // Sets residualSumOfSquares, correlation, pointStdDev, coefficientStdDevs and
@@ -34,9 +34,10 @@ void SensitivitiesOf(const PrintedMap& map, const LongMatrix& inverse, int n,
 //   nu = N - n (1 when N = n); pointStdDev = sqrt(RSS / nu);
 //   coefficientStdDevs[k] = sensitivity_k * pointStdDev / sqrt(largestWeight), times
 //   StudentT95(nu) for the half-widths.
+// The residual sum is summed in double from residuals computed in long double (see FitLinear).
 // The spread is summed about the first value, so that Y' with a large mean and a small spread
 // keep their correlation.
-void ComputeFitStatistics(long double residualSumOfSquares, const Sensitivities& sensitivities,
+void ComputeFitStatistics(double residualSumOfSquares, const Sensitivities& sensitivities,
                           double largestWeight, int count, FitResult& result);
 
 // False when the correlation coefficient has no value: all dependent values equal, or a

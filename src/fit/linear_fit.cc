@@ -36,60 +36,83 @@ void WithColumnCount(int n, const Body& body) {
 
 // sqrt(w_i / max w) for every point, so that the rows of the design matrix and the sums of
 // the fit stay below 1 in size whatever the weights; all 0 when every weight is 0. Returns max
-// w (0 then); `rounded` tells whether a root is other than 1 (and so rounded).
+// w (0 then); `rounded` tells whether a root is other than 1 (and so rounded). Times the
+// reciprocal of max w, so that doubling every weight leaves the roots as they are, exactly.
 double RootWeights(const DataSet::Values& weight, std::size_t m, DataSet::Values& roots,
                    bool& rounded) {
-  double largest = 0;
-  for (std::size_t i = 0; i < m; ++i) largest = std::max(largest, weight[i]);
-  rounded = false;
-  if (largest == 0) {
-    for (std::size_t i = 0; i < m; ++i) roots[i] = 0;
-    return 0;
+  Pair largestPair = BothOf(0);
+  Pair smallestPair = BothOf(m > 0 ? weight[0] : 0);
+  std::size_t i = 0;
+  for (; i + 1 < m; i += 2) {
+    const Pair w = LoadPair(&weight[i]);
+    largestPair = w > largestPair ? w : largestPair;
+    smallestPair = w < smallestPair ? w : smallestPair;
   }
-  // Times the reciprocal: doubling every weight leaves the roots as they are, exactly. The
-  // weights of a data set are often all alike.
-  const double reciprocal = 1 / largest;
-  for (std::size_t i = 0; i < m; ++i) {
-    if (weight[i] == largest) {
-      roots[i] = 1;
-    } else {
-      roots[i] = std::sqrt(weight[i] * reciprocal);
-      rounded = true;
-    }
+  double largest = std::max(largestPair[0], largestPair[1]);
+  double smallest = std::min(smallestPair[0], smallestPair[1]);
+  if (i < m) {
+    largest = std::max(largest, weight[i]);
+    smallest = std::min(smallest, weight[i]);
   }
+  // Often all the weights are alike.
+  rounded = smallest != largest;
+  if (largest == 0 || !rounded) {
+    const double root = largest == 0 ? 0 : 1;
+    for (i = 0; i < m; ++i) roots[i] = root;
+    return largest;
+  }
+  const Pair reciprocal = BothOf(1 / largest);
+  for (i = 0; i + 1 < m; i += 2) {
+    StorePair(&roots[i], SquareRoots(LoadPair(&weight[i]) * reciprocal));
+  }
+  if (i < m) roots[i] = std::sqrt(weight[i] * reciprocal[0]);
   return largest;
 }
 
 // The columns of the design matrix: sqrt(w) times 1 and the powers of u (one variable) or 1,
 // u1, u2 (two), then sqrt(w) Y'; two points at a time (the rows beyond m get what the arrays
-// hold there, and are never read).
+// hold there, and are never read). Returns the sums of column 0 that the factorization starts
+// from.
 template <std::size_t n, bool twoVariables>
-void BuildDesign(const FitResult::PointValues& y, std::size_t m, FitWorkspace& work) {
+ColumnSums BuildDesign(const FitResult::PointValues& y, std::size_t m, FitWorkspace& work) {
   static_assert(!twoVariables || n == 3);
   DesignMatrix& a = work.design;
+  Pair norm2 = {0, 0};
+  Pair products[n + 1] = {};
   for (std::size_t i = 0; i < m; i += 2) {
     const Pair root = LoadPair(&work.rootWeights[i]);
     const Pair u = LoadPair(&work.u[0][i]);
+    // Past m, what the arrays hold there takes no part in the sums.
+    const Pair inside = i + 1 < m ? BothOf(1) : Pair{1, 0};
+    const Pair first = root * inside;
     StorePair(&a[0][i], root);
+    norm2 += first * first;
+    Pair column[n + 1];
     if constexpr (twoVariables) {
-      StorePair(&a[1][i], root * u);
-      StorePair(&a[2][i], root * LoadPair(&work.u[1][i]));
+      column[1] = root * u;
+      column[2] = root * LoadPair(&work.u[1][i]);
     } else {
-      Pair power = root;
+      column[1] = root * u;
 #pragma GCC unroll 8
-      for (std::size_t j = 1; j < n; ++j) {
-        power *= u;
-        StorePair(&a[j][i], power);
-      }
+      for (std::size_t j = 2; j < n; ++j) column[j] = column[j - 1] * u;
     }
-    StorePair(&a[n][i], root * LoadPair(&y[i]));
+    column[n] = root * LoadPair(&y[i]);
+#pragma GCC unroll 8
+    for (std::size_t j = 1; j <= n; ++j) {
+      StorePair(&a[j][i], column[j]);
+      products[j] += first * column[j];
+    }
   }
+  ColumnSums sums;
+  sums.norm2 = norm2[0] + norm2[1];
+  for (std::size_t j = 1; j <= n; ++j) sums.products[j] = products[j][0] + products[j][1];
+  return sums;
 }
 
 // The model at every point in long double: the calculated values and the differences of the
 // result, and the sums of the squares of the residuals.
 struct ResidualSums {
-  long double squares = 0;     // unweighted, of Y' - model
+  double squares = 0;          // unweighted, of Y' - model
   double weightedSquares = 0;  // of sqrt(w / max w) (Y' - model)
 };
 
@@ -101,37 +124,68 @@ long double ModelAt(const std::array<double, kMaxParameters>& a, double u, doubl
     return a[0] + a[1] * static_cast<long double>(u) + a[2] * static_cast<long double>(u2);
   }
   long double value = a[n - 1];
-  for (std::size_t j = n - 1; j-- > 0;) value = value * u + a[j];
+#pragma GCC unroll 8
+  for (std::size_t k = 2; k <= n; ++k) value = value * u + a[n - k];
   return value;
 }
 
+// The calculated values and the residuals Y' - model, which cancel where the model is close to
+// the points: the model and its difference from Y' in long double, two points at a time (their
+// chains of dependent operations interleave), each rounded once.
 template <std::size_t n, bool twoVariables>
-ResidualSums EvaluatePoints(const ScaledModel& model, std::size_t m, const FitWorkspace& work,
-                            FitResult& result) {
+void ModelAtThePoints(const ScaledModel& model, std::size_t m, FitWorkspace& work,
+                      FitResult& result) {
   static_assert(!twoVariables || n == 3);
   const auto& a = model.coefficients;
   const DataSet::Values& u = work.u[0];
   const DataSet::Values& u2 = work.u[1];
-  ResidualSums sums;
-  const auto finish = [&](std::size_t i, long double value) {
-    const double y = result.dependentValues[i];
-    const long double residual = y - value;
-    const auto calculated = static_cast<double>(value);
-    result.calculatedValues[i] = calculated;
-    result.differences[i] = calculated - y;
-    sums.squares += residual * residual;
-    const double weighted = work.rootWeights[i] * static_cast<double>(residual);
-    sums.weightedSquares += weighted * weighted;
+  const FitResult::PointValues& y = result.dependentValues;
+  const auto store = [&](std::size_t at, long double value) {
+    result.calculatedValues[at] = static_cast<double>(value);
+    work.residuals[at] = static_cast<double>(y[at] - value);
   };
-  // Two points at a time: their chains of dependent operations interleave.
+  std::size_t i = 0;
+  for (; i + 3 < m; i += 4) {
+    const long double v0 = ModelAt<n, twoVariables>(a, u[i], u2[i]);
+    const long double v1 = ModelAt<n, twoVariables>(a, u[i + 1], u2[i + 1]);
+    const long double v2 = ModelAt<n, twoVariables>(a, u[i + 2], u2[i + 2]);
+    const long double v3 = ModelAt<n, twoVariables>(a, u[i + 3], u2[i + 3]);
+    store(i, v0);
+    store(i + 1, v1);
+    store(i + 2, v2);
+    store(i + 3, v3);
+  }
+  for (; i < m; ++i) store(i, ModelAt<n, twoVariables>(a, u[i], u2[i]));
+}
+
+ResidualSums Evaluate(const ScaledModel& model, int n, bool twoVariables, std::size_t m,
+                      FitWorkspace& work, FitResult& result) {
+  if (twoVariables) {
+    ModelAtThePoints<3, true>(model, m, work, result);
+  } else {
+    WithColumnCount(
+        n, [&](auto columns) { ModelAtThePoints<columns(), false>(model, m, work, result); });
+  }
+  // The differences as the table shows them, calculated less dependent value; the sums of
+  // squares from the residuals (in double: each square has its own rounding only).
+  Pair squares = {0, 0};
+  Pair weightedSquares = {0, 0};
   std::size_t i = 0;
   for (; i + 1 < m; i += 2) {
-    const long double first = ModelAt<n, twoVariables>(a, u[i], u2[i]);
-    const long double second = ModelAt<n, twoVariables>(a, u[i + 1], u2[i + 1]);
-    finish(i, first);
-    finish(i + 1, second);
+    const Pair calculated = LoadPair(&result.calculatedValues[i]);
+    StorePair(&result.differences[i], calculated - LoadPair(&result.dependentValues[i]));
+    const Pair residual = LoadPair(&work.residuals[i]);
+    squares += residual * residual;
+    const Pair weighted = LoadPair(&work.rootWeights[i]) * residual;
+    weightedSquares += weighted * weighted;
   }
-  if (i < m) finish(i, ModelAt<n, twoVariables>(a, u[i], u2[i]));
+  ResidualSums sums{squares[0] + squares[1], weightedSquares[0] + weightedSquares[1]};
+  if (i < m) {
+    result.differences[i] = result.calculatedValues[i] - result.dependentValues[i];
+    sums.squares += work.residuals[i] * work.residuals[i];
+    const double weighted = work.rootWeights[i] * work.residuals[i];
+    sums.weightedSquares += weighted * weighted;
+  }
   return sums;
 }
 
@@ -167,7 +221,7 @@ std::array<long double, kMaxParameters> ResidualGradient(const ScaledModel& mode
 // move by d with R^T R d = A^T W r, r the residuals at the first solution. Where r is large
 // (points far from the curve) this keeps its rounding out of the correction, as applying Q^T
 // to r in double would not.
-void Refine(const LongMatrix& inverse, int n, bool twoVariables, std::size_t m,
+void Refine(const SquareMatrix& inverse, int n, bool twoVariables, std::size_t m,
             const FitWorkspace& work, const FitResult::PointValues& y, ScaledModel& model) {
   std::array<long double, kMaxParameters> gradient{};
   if (twoVariables) {
@@ -186,15 +240,6 @@ void Refine(const LongMatrix& inverse, int n, bool twoVariables, std::size_t m,
     for (std::size_t j = i; j < size; ++j) correction += inverse[i][j] * z[j];
     model.coefficients[i] = static_cast<double>(model.coefficients[i] + correction);
   }
-}
-
-ResidualSums Evaluate(const ScaledModel& model, int n, bool twoVariables, std::size_t m,
-                      FitWorkspace& work, FitResult& result) {
-  if (twoVariables) return EvaluatePoints<3, true>(model, m, work, result);
-  ResidualSums sums;
-  WithColumnCount(
-      n, [&](auto columns) { sums = EvaluatePoints<columns(), false>(model, m, work, result); });
-  return sums;
 }
 
 // How many diagonal elements of R are too small to be told from rounding errors in a matrix of
@@ -233,13 +278,15 @@ FitStatus FitLinear(const DataSet& data, const Form& form, FitResult& result, Fi
     if (std::isinf(centring.scale)) return FitStatus::kNumberTooLarge;
   }
 
+  ColumnSums first;
   if (twoVariables) {
-    BuildDesign<3, true>(result.dependentValues, m, work);
+    first = BuildDesign<3, true>(result.dependentValues, m, work);
   } else {
-    WithColumnCount(
-        n, [&](auto columns) { BuildDesign<columns(), false>(result.dependentValues, m, work); });
+    WithColumnCount(n, [&](auto columns) {
+      first = BuildDesign<columns(), false>(result.dependentValues, m, work);
+    });
   }
-  FactorizeDesign(work.design, data.count, n);
+  FactorizeDesign(work.design, data.count, n, first);
   switch (DependentColumns(work.design, m, size)) {
     case 0:
       break;
@@ -258,7 +305,7 @@ FitStatus FitLinear(const DataSet& data, const Form& form, FitResult& result, Fi
 
   PrintedMap map{};
   BuildPrintedMap(form, model, n, map);
-  LongMatrix inverse{};
+  SquareMatrix inverse{};
   InvertUpperTriangular(work.design, n, inverse);
   Sensitivities sensitivities{};
   SensitivitiesOf(map, inverse, n, sensitivities);

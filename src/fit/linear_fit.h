@@ -15,6 +15,7 @@ struct FitWorkspace {
   std::array<DataSet::Values, 2> u{};  // the scaled variables at the points
   std::array<double, 2> uRoundings{};  // the largest rounding error of each (Centring)
   DataSet::Values rootWeights{};       // sqrt(w / the largest w)
+  DataSet::Values residuals{};         // Y' less the model at the points
   bool weightsRounded = false;         // some root is not exactly 1
   bool refined = false;                // whether the last fit refined its first solution
 };

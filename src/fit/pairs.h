@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace korval {
 
@@ -21,6 +26,15 @@ inline void StorePair(double* at, Pair pair) {
 
 inline Pair BothOf(double value) {
   return Pair{value, value};
+}
+
+// The square roots of both (of numbers >= 0): one instruction where there is one for two.
+inline Pair SquareRoots(Pair pair) {
+#if defined(__SSE2__)
+  return _mm_sqrt_pd(pair);
+#else
+  return Pair{std::sqrt(pair[0]), std::sqrt(pair[1])};
+#endif
 }
 
 }  // namespace korval

@@ -36,8 +36,8 @@ Pair Larger(Pair a, Pair b) {
   return a > b ? a : b;
 }
 
-Pair Magnitude(Pair a) {
-  return a < 0 ? -a : a;
+Pair Smaller(Pair a, Pair b) {
+  return a < b ? a : b;
 }
 
 }  // namespace
@@ -72,16 +72,24 @@ Centring ScaleVariable(Variable variable, const DataSet::Values& x, const DataSe
       centring.centre = totalWeighted / totalWeight;
     }
     const Pair centre = BothOf(centring.centre);
+    // The largest and the smallest distance and rounding error; their magnitudes after.
+    Pair smallest = {0, 0};
+    Pair smallestRounding = {0, 0};
     for (i = 0; i + 1 < points; i += 2) {
       const Pair xi = LoadPair(&x[i]);
       const Pair distance = xi - centre;
       StorePair(&u[i], distance);
-      largest = Larger(largest, Magnitude(distance));
+      largest = Larger(largest, distance);
+      smallest = Smaller(smallest, distance);
       // Its rounding error, exactly (Knuth's two-sum of x and -centre).
       const Pair xPart = distance + centre;
       const Pair centrePart = distance - xPart;
-      largestRounding = Larger(largestRounding, Magnitude((xi - xPart) - (centre + centrePart)));
+      const Pair rounding = (xi - xPart) - (centre + centrePart);
+      largestRounding = Larger(largestRounding, rounding);
+      smallestRounding = Smaller(smallestRounding, rounding);
     }
+    largest = Larger(largest, -smallest);
+    largestRounding = Larger(largestRounding, -smallestRounding);
     if (i < points) {
       u[i] = x[i] - centring.centre;
       largest = Larger(largest, BothOf(std::fabs(u[i])));
@@ -112,34 +120,29 @@ Centring ScaleVariable(Variable variable, const DataSet::Values& x, const DataSe
 void BuildPrintedMap(const Form& form, const ScaledModel& scaled, int parameterCount,
                      PrintedMap& map) {
   const auto n = static_cast<std::size_t>(parameterCount);
-  for (std::size_t q = 0; q < n; ++q) {
-    for (std::size_t p = 0; p < n; ++p) map[q][p] = 0;
-  }
   if (form.variables.size() == 2) {
     map[0][0] = 1;
     for (std::size_t j = 1; j < n; ++j) {
       const long double scale = scaled.scales[j - 1];
-      map[0][j] = -static_cast<long double>(scaled.centres[j - 1]) / scale;
-      map[j][j] = 1 / scale;
+      map[0][j] = static_cast<double>(-scaled.centres[j - 1] / scale);
+      map[j][j] = static_cast<double>(1 / scale);
+      for (std::size_t q = 1; q < j; ++q) map[q][j] = 0;
     }
     return;
   }
-  // Column p: (t - c)^p / s^p = sum over q of binomial(p, q) t^q (-c)^(p - q) / s^p, the
-  // binomials by Pascal's rule from the column before.
-  const long double minusCentre = -static_cast<long double>(scaled.centres[0]);
+  // Column p from column p - 1, as (t - c)^p / s^p = (t - c)^(p - 1) / s^(p - 1) (t - c) / s:
+  // T(q, p) = (T(q - 1, p - 1) - c T(q, p - 1)) / s, in long double (1/s is exact).
+  const long double centre = scaled.centres[0];
   const long double reciprocalScale = 1 / static_cast<long double>(scaled.scales[0]);
-  long double reciprocalPower = 1;  // s^-p, exact for a power of 2
-  std::array<long double, kMaxParameters> binomials{};
-  std::array<long double, kMaxParameters> centrePowers{};  // (-c)^k
-  centrePowers[0] = 1;
-  for (std::size_t k = 1; k < n; ++k) centrePowers[k] = centrePowers[k - 1] * minusCentre;
-  for (std::size_t p = 0; p < n; ++p) {
-    for (std::size_t q = p; q > 0; --q) binomials[q] += binomials[q - 1];
-    binomials[0] = 1;
-    for (std::size_t q = 0; q <= p; ++q) {
-      map[q][p] = binomials[q] * centrePowers[p - q] * reciprocalPower;
+  std::array<long double, kMaxParameters> column{};
+  column[0] = 1;
+  map[0][0] = 1;
+  for (std::size_t p = 1; p < n; ++p) {
+    for (std::size_t q = p; q > 0; --q) {
+      column[q] = (column[q - 1] - centre * column[q]) * reciprocalScale;
     }
-    reciprocalPower *= reciprocalScale;
+    column[0] *= -centre * reciprocalScale;
+    for (std::size_t q = 0; q <= p; ++q) map[q][p] = static_cast<double>(column[q]);
   }
 }
 

@@ -26,13 +26,15 @@ Centring ScaleVariable(Variable variable, const DataSet::Values& x, const DataSe
                        int count, DataSet::Values& u);
 
 // The matrix T that maps the coefficients a of a linear fit in its scaled variables to the
-// coefficients the report prints, c = T a (n = parameterCount; upper triangular). For one
-// variable, the binomial expansion of a_p ((t - centre) / scale)^p:
+// coefficients the report prints, c = T a (n = parameterCount; upper triangular, and only the
+// upper triangle is written). For one variable, the binomial expansion of
+// a_p ((t - centre) / scale)^p:
 //   T(q, p) = binomial(p, q) (-centre)^(p - q) / scale^p   for q <= p;
 // for two, column j (1, 2) maps a_j (t_j - centre_j) / scale_j to C_j = a_j / scale_j and its
-// share -a_j centre_j / scale_j of A. In long double: the printed coefficients of data far from
+// share -a_j centre_j / scale_j of A. Each element computed in long double and rounded once;
+// the products T a are summed in long double, since the printed coefficients of data far from
 // X = 0 are large numbers that nearly cancel.
-using PrintedMap = std::array<std::array<long double, kMaxParameters>, kMaxParameters>;
+using PrintedMap = std::array<std::array<double, kMaxParameters>, kMaxParameters>;
 void BuildPrintedMap(const Form& form, const ScaledModel& scaled, int parameterCount,
                      PrintedMap& map);
 
