@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/startup.h"
+#include "platform/ending_signals.h"
 #include "platform/environment.h"
 #include "platform/graphics_adapter.h"
 #include "platform/process_console.h"
@@ -27,6 +28,7 @@ int Print(std::FILE* stream, const std::string& text, int status) {
 }  // namespace
 
 int RunKorval(int argc, char** argv) {
+  IgnoreFileSizeSignal();
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   switch (KorvalActionFor(arguments)) {
     case KorvalAction::kHelp:

@@ -1,9 +1,9 @@
 #include "ui/console.h"
 
+#include <thread>
+
 namespace korval {
 namespace {
-
-constexpr std::size_t kLongestTypedLine = 255;
 
 // Bytes that start a character; continuation bytes of UTF-8 do not.
 bool StartsCharacter(char byte) {
@@ -28,6 +28,11 @@ ConsoleSink* Console::RedirectOutput(ConsoleSink* sink) {
 
 int Console::ReadKey() {
   return redirect_ != nullptr ? redirect_->ReadKey() : ReadKeyboardKey();
+}
+
+bool Console::EscapeWithin(std::chrono::milliseconds wait) {
+  std::this_thread::sleep_for(wait);
+  return false;
 }
 
 int Console::ShowPictureUntilKey(const Framebuffer&) {
@@ -73,7 +78,7 @@ std::string Console::ReadLine() {
       EraseTypedCharacter();
       continue;
     }
-    if (key < 32 || key > 255 || characters >= static_cast<int>(kLongestTypedLine)) continue;
+    if (key < 32 || key > 255 || characters >= kLongestTypedLine) continue;
     const std::string typed = key < 128 ? std::string(1, static_cast<char>(key))
                                         : std::string{static_cast<char>(0xC0 | (key >> 6)),
                                                       static_cast<char>(0x80 | (key & 0x3F))};
