@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/pty_session.h"
+#include "support/temp_folder.h"
 
 namespace korval {
 namespace {
@@ -35,6 +36,61 @@ TEST(KorvalStream, EmptyOrNullInputEndsWithStatusZero) {
   const PipedRun null = RunWithInputFile(KorvalProgram(), "/dev/null");
   ASSERT_TRUE(null.end.has_value()) << "still running after its input ended";
   EXPECT_EQ(null.end->exitCode, 0) << null.output;
+}
+
+// Wherever the keys run out, the session ends there and then, with status 0: no question is
+// answered for the user, so none is asked again.
+TEST(KorvalStream, EndOfInputEndsTheSessionAtOnceWhereverItWaits) {
+  struct Case {
+    const char* where;
+    const char* keys;
+    const char* lastWords;
+  };
+  const Case cases[] = {
+      {"a two-way question", " ", "ENTER K OR F TO INDICATE YOUR CHOICE: "},
+      {"the choice after a mistyped number", " Kabc\r", "Enter your choice (1 or 2 ): "},
+      {"a typed number", " K", "ENTER THE NUMBER OF DATA POINTS: "},
+      {"a typed file name", " F", "as well as the name of the file itself.) "},
+      {"the main menu", " \x1b", "ENTER 1, 2, 3, 4, 5, OR 6 TO INDICATE YOUR CHOICE "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    const PipedRun run = RunPiped(KorvalProgram(), c.keys);
+    ASSERT_TRUE(run.end.has_value());
+    EXPECT_EQ(run.end->exitCode, 0) << run.output;
+    EXPECT_TRUE(run.output.ends_with(std::string(c.lastWords) + "\n")) << run.output;
+    EXPECT_EQ(run.output.find("YOU DID NOT ENTER"), std::string::npos) << run.output;
+  }
+}
+
+// Output that nobody receives is a failure, reported on standard error, by both programs.
+TEST(KorvalStream, OutputThatCannotBeWrittenEndsWithAMessageAndStatusOne) {
+  struct Case {
+    LostOutput lost;
+    const char* reason;
+  };
+  const std::string cooling = KORVAL_SOURCE_DIR "/data/examples/cooling.dat";
+  for (const Case c : {Case{LostOutput::kFullDevice, "No space left on device"},
+                       Case{LostOutput::kClosed, "Bad file descriptor"}}) {
+    SCOPED_TRACE(c.reason);
+    TempFolder folder;
+    // The set is loaded, shown (the file's text on standard output only) and saved.
+    const std::string saved = folder.Path("saved.dat");
+    const PipedRun korval =
+        RunWithLostOutput(KorvalProgram(), " F" + cooling + "\r5\r 5" + saved + "\r6", c.lost);
+    ASSERT_TRUE(korval.end.has_value());
+    EXPECT_EQ(korval.end->exitCode, 1);
+    EXPECT_EQ(korval.output, "korval: standard output: " + std::string(c.reason) + "\n");
+    // Saving is not hindered: the file holds the data and nothing else.
+    EXPECT_EQ(TempFolder::Read(saved).substr(0, 3), "N\r\n");
+    EXPECT_EQ(TempFolder::Read(saved).find("KORVAL"), std::string::npos);
+
+    const PipedRun fit = RunWithLostOutput(
+        {KORVAL_BINARY_DIR "/korval-fit", {"-f", "A", cooling}, {}, "", {}, {}}, "", c.lost);
+    ASSERT_TRUE(fit.end.has_value());
+    EXPECT_EQ(fit.end->exitCode, 1);
+    EXPECT_EQ(fit.output, "korval-fit: standard output: " + std::string(c.reason) + "\n");
+  }
 }
 
 }  // namespace
