@@ -30,7 +30,7 @@ GraphFileOutcome WriteFitGraphPng(const DataSet::Values& x, const FitResult& res
   if (!outcome.graph) return {outcome.refusal, {}, {}};
   // Nobody reads a screen here: what the kit writes on the console is dropped, and its reports
   // are kept for the caller.
-  UnattendedConsole console(UnattendedConsole::Text::kDiscard);
+  UnattendedConsole console;
   KitReportLog reports;
   GraphScreen screen(console, adapter, reports, supportFiles);
   try {
