@@ -80,17 +80,21 @@ void EnterFromFile(Console& console, DataSet& set) {
     console.WriteLine("WHAT IS THE NAME OF THE FILE CONTAINING THE DATA?  (This name may contain");
     console.Write("a path designation as well as the name of the file itself.) ");
     const std::string name = ReadFileName(console);
-    if (DirectoryEntryExists(name)) {
+    const EntrySearch search = SearchDirectoryEntry(name);
+    std::string failure = search.failure;
+    if (search.found) {
       const FileContents file = ReadWholeFile(name);
       if (file.ok()) {
         LoadFile(console, set, file.bytes);
         return;
       }
-      console.Write(kLineEnd);
-      console.WriteLine("The file " + name + " could not be opened: " + file.failure + ".");
-    } else {
-      console.Write(kLineEnd);
+      failure = file.failure;
+    }
+    console.Write(kLineEnd);
+    if (failure.empty()) {
       console.WriteLine("The search for file " + name + " was not successful.");
+    } else {
+      console.WriteLine("The file " + name + " could not be opened: " + failure + ".");
     }
     WriteLeaveChoice(console, "    1: Re-enter the file name or");
     if (AskOneOrTwo(console) != '1') return;

@@ -5,7 +5,7 @@
 #include "dataset/data_file.h"
 #include "dialogue/data_actions.h"
 #include "dialogue/file_name.h"
-#include "platform/data_files.h"
+#include "platform/file_replacement.h"
 #include "ui/prompts.h"
 
 namespace korval {

@@ -2,11 +2,12 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
+#include <string>
 #include <vector>
+
+#include "platform/file_replacement.h"
 
 namespace korval {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 // What libpng needs, prepared beforehand: between setjmp and a longjmp out of libpng only
 // plain data may live, so no destructor is skipped.
 struct PngJob {
-  std::FILE* file;
+  std::string* bytes;
   png_uint_32 width;
   png_uint_32 height;
   int bitDepth;
@@ -32,6 +33,13 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
+  job->bytes->append(reinterpret_cast<const char*>(data), length);
+}
+
+void FlushNothing(png_structp) {}
+
 bool RunPngJob(PngJob& job) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job, OnPngError, OnPngWarning);
   if (png == nullptr) {
@@ -44,7 +52,7 @@ bool RunPngJob(PngJob& job) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, job.file);
+  png_set_write_fn(png, &job, AppendPngBytes, FlushNothing);
   png_set_IHDR(png, info, job.width, job.height, job.bitDepth, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, job.palette, job.paletteSize);
@@ -100,11 +108,10 @@ void WritePng(const Framebuffer& picture, const std::filesystem::path& path) {
     }
   }
 
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    throw PngWriteError("cannot create " + path.string() + ": " + std::strerror(errno));
-  }
-  PngJob job{file,
+  // The picture is made whole in memory, then saved as data files are: an existing PNG is
+  // replaced only by a complete one.
+  std::string bytes;
+  PngJob job{&bytes,
              static_cast<png_uint_32>(width),
              static_cast<png_uint_32>(height),
              bitDepth,
@@ -112,23 +119,9 @@ void WritePng(const Framebuffer& picture, const std::filesystem::path& path) {
              static_cast<int>(palette.size()),
              rows.data(),
              {}};
-  bool written = RunPngJob(job);
-  if (written && std::ferror(file) != 0) {
-    std::snprintf(job.message, sizeof job.message, "%s", std::strerror(errno));
-    written = false;
-  }
-  if (std::fclose(file) != 0 && written) {
-    std::snprintf(job.message, sizeof job.message, "%s", std::strerror(errno));
-    written = false;
-  }
-  if (!written) {
-    // Only a regular file holds a partial picture; a device or pipe named by the user is
-    // never removed.
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ignored))) {
-      std::filesystem::remove(path, ignored);
-    }
-    throw PngWriteError("cannot write " + path.string() + ": " + job.message);
+  if (!RunPngJob(job)) throw PngWriteError("cannot write " + path.string() + ": " + job.message);
+  if (const auto failure = ReplaceFileContents(path.string(), bytes)) {
+    throw PngWriteError("cannot create " + path.string() + ": " + *failure);
   }
 }
 

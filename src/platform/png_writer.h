@@ -15,8 +15,9 @@ class PngWriteError : public std::runtime_error {
 };
 
 // Writes `picture` to `path` as a palette PNG with the framebuffer's palette: 1 bit per pixel
-// for two colours, 2 for four, 4 for sixteen, 8 for more. An existing file is replaced. On
-// failure throws PngWriteError and leaves no partial regular file behind.
+// for two colours, 2 for four, 4 for sixteen, 8 for more. The file is saved as
+// ReplaceFileContents saves: an existing file is replaced only by the complete picture. On
+// failure throws PngWriteError, and the file at `path` is as it was.
 void WritePng(const Framebuffer& picture, const std::filesystem::path& path);
 
 }  // namespace korval

@@ -1,8 +1,11 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
 #include "dialogue/data_actions.h"
 #include "dialogue/data_dialogue_fixture.h"
+#include "support/child_process.h"
 
 namespace korval {
 namespace {
@@ -242,6 +245,24 @@ TEST_F(DataEntryTest, EntryThatCannotBeReadIsReportedAndNothingChanges) {
                    "Enter your choice (1 or 2):"});
     ExpectUnchanged();
   }
+}
+
+// A file in a folder that the user may not search is not missing: the reason is given.
+TEST_F(DataEntryTest, FileInAFolderThatCannotBeSearchedIsReportedWithTheReason) {
+  std::filesystem::create_directory(folder_.Path("locked"));
+  const std::string name = folder_.Write("locked/a.dat", "N\r\n1 2\r\n");
+  ::chmod(folder_.Path("").c_str(), 0755);
+  ::chmod(folder_.Path("locked").c_str(), 0);
+  ChooseFile(name);
+  console_.PressKeys("\x1b");
+  const std::string transcript = AsUnprivilegedUser([&] {
+    EnterDataSet(session_);
+    return console_.TakeTranscript();
+  });
+  EXPECT_NE(transcript.find("The file " + name + " could not be opened: Permission denied."),
+            std::string::npos)
+      << transcript;
+  EXPECT_EQ(transcript.find("was not successful"), std::string::npos);
 }
 
 TEST_F(DataEntryTest, BadFirstLineIsReportedAndNothingChanges) {

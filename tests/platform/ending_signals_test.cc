@@ -1,11 +1,13 @@
 #include "platform/ending_signals.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 #include <string>
+
+#include "support/child_process.h"
 
 namespace korval {
 namespace {
@@ -33,28 +35,22 @@ struct ChildEnd {
 };
 
 // Runs `body` in a child process and tells how it ended and what the cleanups wrote.
-template <class Body>
-ChildEnd InChild(Body body) {
+ChildEnd InChild(const std::function<void()>& body) {
   int fds[2];
   EXPECT_EQ(::pipe(fds), 0);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(fds[0]);
-    cleanupPipe = fds[1];
+  cleanupPipe = fds[1];
+  const ChildOutcome outcome = InChildProcess([&] {
     body();
-    ::_exit(0);
-  }
+    return std::string();
+  });
   ::close(fds[1]);
-  ChildEnd end;
+  ChildEnd end{outcome.signal, {}};
   char buffer[16];
   ssize_t count;
   while ((count = ::read(fds[0], buffer, sizeof buffer)) > 0) {
     end.written.append(buffer, static_cast<std::size_t>(count));
   }
   ::close(fds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   return end;
 }
 
