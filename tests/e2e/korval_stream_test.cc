@@ -1,6 +1,7 @@
 // The real korval program with its keys from a file and its screen written as plain text.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "support/pty_session.h"
@@ -61,6 +62,25 @@ TEST(KorvalStream, EndOfInputEndsTheSessionAtOnceWhereverItWaits) {
     EXPECT_TRUE(run.output.ends_with(std::string(c.lastWords) + "\n")) << run.output;
     EXPECT_EQ(run.output.find("YOU DID NOT ENTER"), std::string::npos) << run.output;
   }
+}
+
+// A save beyond the file size limit fails like any other: the message, and the session goes on
+// with its data; the file it would have replaced is kept.
+TEST(KorvalStream, SaveBeyondTheFileSizeLimitIsReportedAndTheSessionGoesOn) {
+  TempFolder folder;
+  const std::string saved = folder.Write("saved.dat", "old");
+  ProgramLaunch launch = KorvalProgram();
+  launch.limits = {{RLIMIT_FSIZE, 100}};
+  const PipedRun run = RunPiped(launch, " F" KORVAL_SOURCE_DIR "/data/examples/cooling.dat\r5" +
+                                            saved + "\r22SD 6");
+  ASSERT_TRUE(run.end.has_value());
+  EXPECT_EQ(run.end->exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("The file " + saved + " could not be written: File too large.\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("   1           0.00000          89.90000"), std::string::npos);
+  EXPECT_EQ(TempFolder::Read(saved), "old");
+  EXPECT_EQ(folder.Entries(), std::set<std::string>{"saved.dat"});
 }
 
 // Output that nobody receives is a failure, reported on standard error, by both programs.
