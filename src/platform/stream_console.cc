@@ -97,7 +97,7 @@ std::string StreamConsole::ReadLine() {
 
 bool StreamConsole::EscapeWithin(std::chrono::milliseconds wait) {
   FlushOutput();
-  if (keyboard_) return keyboard_->EscapeTypedWithin(wait);
+  if (keyboard_) return keyboard_->EscapeTypedWithin(wait).kind == TerminalInput::Kind::kKey;
   const std::optional<unsigned char> byte = PeekByte(wait);
   if (!byte && ended_) throw InputEnded();
   if (byte == kEscapeKey) {

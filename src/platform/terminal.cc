@@ -357,17 +357,24 @@ TerminalInput Terminal::ReadInput(std::optional<std::chrono::milliseconds> timeo
   }
 }
 
-bool Terminal::EscapeTypedWithin(std::chrono::milliseconds timeout) {
+TerminalInput Terminal::EscapeTypedWithin(std::chrono::milliseconds timeout) {
   Flush();
   const auto deadline = Clock::now() + timeout;
   for (;;) {
     while (!input_.empty()) {
       const std::optional<int> key = DecodeKey();
-      if (key == kEscapeKey) return true;
+      if (key == kEscapeKey) return {TerminalInput::Kind::kKey, kEscapeKey};
       if (key) typedAhead_.push_back(*key);
     }
-    if (WaitForBytes(deadline, false) != Wait::kReady) return false;
-    FillInput();
+    switch (WaitForBytes(deadline, true)) {
+      case Wait::kTimeout:
+        return {TerminalInput::Kind::kTimeout, 0};
+      case Wait::kRedraw:
+        return {TerminalInput::Kind::kResize, 0};
+      case Wait::kReady:
+        FillInput();
+        break;
+    }
   }
 }
 

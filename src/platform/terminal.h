@@ -77,9 +77,10 @@ class Terminal {
   // event, before any key). The end of the input (the terminal hung up) throws InputEnded.
   TerminalInput ReadInput(std::optional<std::chrono::milliseconds> timeout = std::nullopt);
 
-  // Waits at most `timeout` for Escape and takes it; other keys typed meanwhile are kept, in
-  // order, for ReadInput. The end of the input throws InputEnded.
-  bool EscapeTypedWithin(std::chrono::milliseconds timeout);
+  // Waits at most `timeout` for Escape and takes it (kKey); other keys typed meanwhile are
+  // kept, in order, for ReadInput. What ends ReadInput's wait with kResize ends this one too.
+  // The end of the input throws InputEnded.
+  TerminalInput EscapeTypedWithin(std::chrono::milliseconds timeout);
 
   TerminalSize Size() const;
 

@@ -68,7 +68,9 @@ bool TerminalConsole::EscapeWithin(std::chrono::milliseconds wait) {
     if (terminal_.WaitForRedraw(wait)) Repaint();
     return false;
   }
-  return terminal_.EscapeTypedWithin(wait);
+  const TerminalInput input = terminal_.EscapeTypedWithin(wait);
+  if (input.kind == TerminalInput::Kind::kResize) Repaint();
+  return input.kind == TerminalInput::Kind::kKey;
 }
 
 int TerminalConsole::ShowPictureUntilKey(const Framebuffer& picture) {

@@ -71,8 +71,8 @@ TEST(KorvalStream, SaveBeyondTheFileSizeLimitIsReportedAndTheSessionGoesOn) {
   const std::string saved = folder.Write("saved.dat", "old");
   ProgramLaunch launch = KorvalProgram();
   launch.limits = {{RLIMIT_FSIZE, 100}};
-  const PipedRun run = RunPiped(launch, " F" KORVAL_SOURCE_DIR "/data/examples/cooling.dat\r5" +
-                                            saved + "\r22SD 6");
+  const PipedRun run =
+      RunPiped(launch, " F" KORVAL_SOURCE_DIR "/data/examples/cooling.dat\r5" + saved + "\r22SD 6");
   ASSERT_TRUE(run.end.has_value());
   EXPECT_EQ(run.end->exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("The file " + saved + " could not be written: File too large.\n"),

@@ -125,6 +125,19 @@ TEST(Terminal, EndOfInputEndsTheSessionAfterTheKeysTyped) {
   EXPECT_THROW(pipe.terminal().ReadInput(), InputEnded);
 }
 
+TEST(Terminal, WaitForEscapeKeepsTheOtherKeysForLater) {
+  PipeTerminal pipe;
+  pipe.Type("ab\x1b[Ac");
+  EXPECT_EQ(pipe.terminal().EscapeTypedWithin(milliseconds(10)).kind,
+            TerminalInput::Kind::kTimeout);
+  pipe.Type("\x1b");
+  const TerminalInput escape = pipe.terminal().EscapeTypedWithin(milliseconds(5000));
+  EXPECT_EQ(escape.kind, TerminalInput::Kind::kKey);
+  EXPECT_EQ(escape.key, kEscapeKey);
+  pipe.Type("d");
+  EXPECT_EQ(pipe.Keys(), (std::vector<int>{'a', 'b', kNonCharacterKey, 'c', 'd'}));
+}
+
 TEST(Terminal, DeviceAttributesAskedOnceAndKeysTypedMeanwhileKept) {
   PipeTerminal pipe;
   pipe.Type("7\x1b[?64;4;22c");

@@ -24,6 +24,14 @@ int ScreenConsole::ReadKeyboardKey() {
   return key;
 }
 
+bool ScreenConsole::EscapeWithin(std::chrono::milliseconds wait) {
+  if (!keys_.empty() && keys_.front() == kEscapeKey) {
+    keys_.pop_front();
+    return true;
+  }
+  return Console::EscapeWithin(wait);
+}
+
 void ScreenConsole::WriteToScreen(std::string_view text) {
   transcript_ += text;
   screen_.Write(text);

@@ -37,6 +37,8 @@ class ScreenConsole : public Console {
   int CursorColumn() const override { return screen_.column(); }
   int CursorRow() const override { return screen_.row(); }
   void SetColors(int text, int background) override { screen_.SetColors(text, background); }
+  // Takes a scripted Escape when it is the next key; other keys stay for the reads.
+  bool EscapeWithin(std::chrono::milliseconds wait) override;
 
  protected:
   int ReadKeyboardKey() override;
