@@ -7,16 +7,10 @@
 #include <system_error>
 #include <thread>
 
+#include "ui/characters.h"
 #include "ui/failures.h"
 
 namespace korval {
-namespace {
-
-bool StartsCharacter(unsigned char byte) {
-  return (byte & 0xC0) != 0x80;
-}
-
-}  // namespace
 
 std::unique_ptr<StreamConsole> StreamConsole::WithKeyStream(int inputFd, std::FILE* output) {
   return std::unique_ptr<StreamConsole>(new StreamConsole(inputFd, nullptr, output));
@@ -85,7 +79,7 @@ std::string StreamConsole::ReadLine() {
   std::string line;
   int characters = 0;
   for (unsigned char byte = NextByte(); byte != '\n'; byte = NextByte()) {
-    if (StartsCharacter(byte)) ++characters;
+    if (StartsCharacter(static_cast<char>(byte))) ++characters;
     if (characters <= kLongestTypedLine) line += static_cast<char>(byte);
     // A line cut short by the end of the input is still a line.
     if (!PeekByte(std::nullopt)) break;

@@ -5,14 +5,6 @@
 #include "ui/characters.h"
 
 namespace korval {
-namespace {
-
-// Bytes that start a character; continuation bytes of UTF-8 do not.
-bool StartsCharacter(char byte) {
-  return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-}
-
-}  // namespace
 
 void Console::Write(std::string_view text) {
   if (redirect_ != nullptr) {
@@ -80,7 +72,7 @@ std::string Console::ReadLine() {
       EraseTypedCharacter();
       continue;
     }
-    if (key < 32 || key > 255 || characters >= kLongestTypedLine) continue;
+    if (key < 32 || key > kLastCharacterKey || characters >= kLongestTypedLine) continue;
     const std::string typed = EncodeUtf8(static_cast<char32_t>(key));
     line += typed;
     ++characters;

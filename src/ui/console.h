@@ -10,14 +10,16 @@ namespace korval {
 
 class Framebuffer;
 
-// Key codes as the dialogues see them. Keys that produce a character deliver its code (1..255);
-// function and cursor keys, which produce none, all deliver kNonCharacterKey.
+// Key codes as the dialogues see them. Keys that produce a character deliver its code point
+// (1..kLastCharacterKey); function and cursor keys, which produce none, all deliver
+// kNonCharacterKey.
 inline constexpr int kNonCharacterKey = 0;
 inline constexpr int kCtrlCKey = 3;
 inline constexpr int kBackspaceKey = 8;
 inline constexpr int kEnterKey = 13;
 inline constexpr int kEscapeKey = 27;
 inline constexpr int kDeleteKey = 127;
+inline constexpr int kLastCharacterKey = 0x10FFFF;
 
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenRows = 25;

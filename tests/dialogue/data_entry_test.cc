@@ -219,15 +219,27 @@ TEST_F(DataEntryTest, NameNotFoundOffersToTypeItAgain) {
   ExpectUnchanged();
 }
 
-TEST_F(DataEntryTest, OnlyTheFirst80CharactersOfANameCount) {
-  console_.PressKeys("F" + std::string(79, 'a'));
-  console_.PressKey(0xE9);  // e acute, two bytes in the typed line
-  console_.Type("bcde");
+// A name is used whole or not at all: cut short, it would name another file.
+TEST_F(DataEntryTest, NameOfMoreThan80CharactersIsRefused) {
+  const std::string eighty = std::string(79, 'a') + "\u00e9";  // two bytes, one character
+  console_.PressKeys("F");
+  console_.TypeCharacters(eighty);
+  console_.PressKeys("1");
+  console_.TypeCharacters(eighty + "b");
   console_.PressKeys("2");
   EnterDataSet(session_);
-  EXPECT_NE(console_.TakeTranscript().find("The search for file " + std::string(79, 'a') +
-                                           "\xc3\xa9 was not successful."),
+  const std::string transcript = console_.TakeTranscript();
+  EXPECT_NE(transcript.find("The search for file " + eighty + " was not successful."),
             std::string::npos);
+  EXPECT_NE(
+      transcript.find(eighty + "b\r\n"
+                               "\r\n"
+                               "The file name you have entered is longer than 80 characters.\r\n"
+                               "Do you want to\r\n"
+                               "    1: Re-enter the file name or\r\n"),
+      std::string::npos)
+      << transcript;
+  ExpectUnchanged();
 }
 
 TEST_F(DataEntryTest, EntryThatCannotBeReadIsReportedAndNothingChanges) {

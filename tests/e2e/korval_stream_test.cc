@@ -64,6 +64,19 @@ TEST(KorvalStream, EndOfInputEndsTheSessionAtOnceWhereverItWaits) {
   }
 }
 
+// A line of keys keeps at most 255 characters, however long: here a file name, refused for
+// being longer than 80.
+TEST(KorvalStream, LongTypedLineIsKeptShortAndAFileNameRefused) {
+  const PipedRun run = RunPiped(KorvalProgram(), " F" + std::string(1 << 20, 'a') + "\r2\x1b");
+  ASSERT_TRUE(run.end.has_value());
+  EXPECT_EQ(run.end->exitCode, 0);
+  EXPECT_NE(run.output.find(") " + std::string(255, 'a') +
+                            "\n\n"
+                            "The file name you have entered is longer than 80 characters.\n"),
+            std::string::npos);
+  EXPECT_LT(run.output.size(), 5000u);
+}
+
 // A save beyond the file size limit fails like any other: the message, and the session goes on
 // with its data; the file it would have replaced is kept.
 TEST(KorvalStream, SaveBeyondTheFileSizeLimitIsReportedAndTheSessionGoesOn) {

@@ -26,6 +26,9 @@ class ScreenConsole : public Console {
   void PressKey(int key) { keys_.push_back(key); }
   // Queues a typed line followed by Enter.
   void Type(std::string_view line);
+  // Queues a typed line of UTF-8 text followed by Enter, one key per character as a terminal
+  // delivers them (Type queues one key per byte).
+  void TypeCharacters(std::string_view utf8);
   std::size_t PendingKeys() const { return keys_.size(); }
 
   const TextScreen& screen() const { return screen_; }
