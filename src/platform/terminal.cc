@@ -343,15 +343,7 @@ TerminalInput Terminal::ReadInput(std::optional<std::chrono::milliseconds> timeo
   if (timeout) deadline = Clock::now() + *timeout;
   for (;;) {
     while (input_.empty()) {
-      switch (WaitForBytes(deadline, true)) {
-        case Wait::kTimeout:
-          return {TerminalInput::Kind::kTimeout, 0};
-        case Wait::kRedraw:
-          return {TerminalInput::Kind::kResize, 0};
-        case Wait::kReady:
-          FillInput();
-          break;
-      }
+      if (const auto ended = AwaitInput(deadline)) return *ended;
     }
     if (const auto key = DecodeKey()) return {TerminalInput::Kind::kKey, *key};
   }
@@ -366,16 +358,21 @@ TerminalInput Terminal::EscapeTypedWithin(std::chrono::milliseconds timeout) {
       if (key == kEscapeKey) return {TerminalInput::Kind::kKey, kEscapeKey};
       if (key) typedAhead_.push_back(*key);
     }
-    switch (WaitForBytes(deadline, true)) {
-      case Wait::kTimeout:
-        return {TerminalInput::Kind::kTimeout, 0};
-      case Wait::kRedraw:
-        return {TerminalInput::Kind::kResize, 0};
-      case Wait::kReady:
-        FillInput();
-        break;
-    }
+    if (const auto ended = AwaitInput(deadline)) return *ended;
   }
+}
+
+std::optional<TerminalInput> Terminal::AwaitInput(std::optional<Clock::time_point> deadline) {
+  switch (WaitForBytes(deadline, true)) {
+    case Wait::kTimeout:
+      return TerminalInput{TerminalInput::Kind::kTimeout, 0};
+    case Wait::kRedraw:
+      return TerminalInput{TerminalInput::Kind::kResize, 0};
+    case Wait::kReady:
+      FillInput();
+      break;
+  }
+  return std::nullopt;
 }
 
 std::optional<int> Terminal::DecodeKey() {

@@ -108,6 +108,9 @@ class Terminal {
   Wait WaitForBytes(std::optional<Clock::time_point> deadline, bool wakeForRedraw);
   // Reads what is there into the input buffer; throws InputEnded at the end of the input.
   void FillInput();
+  // Waits for input bytes and reads them; nullopt when it did, else what ended the wait
+  // instead (kTimeout or kResize).
+  std::optional<TerminalInput> AwaitInput(std::optional<Clock::time_point> deadline);
   // The next input byte, waiting at most kEscapeWait for it; it stays in the buffer.
   std::optional<unsigned char> PeekSoon();
   unsigned char Take();

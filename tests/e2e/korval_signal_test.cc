@@ -139,6 +139,17 @@ TEST(KorvalSignals, EndTheProgramAndRestoreTheTerminalWhereverItWaits) {
   }
 }
 
+// From the main menu, 6 ends the program with status 0.
+::testing::AssertionResult QuitsFromTheMenu(PtySession& session) {
+  if (auto shown = session.WaitForText(kMenuPrompt); !shown) return shown;
+  session.SendKeys("6");
+  const std::optional<ProcessEnd> end = session.WaitForExit();
+  if (!end || end->exitCode != 0) {
+    return ::testing::AssertionFailure() << "did not end with status 0\n" << session.Dump();
+  }
+  return ::testing::AssertionSuccess();
+}
+
 TEST(KorvalSignals, EverySignalThatEndsTheProgramRestoresTheTerminalFirst) {
   const int signals[] = {SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM, SIGVTALRM,
                          SIGPROF,   SIGXCPU, SIGSYS,  SIGTRAP,  SIGPWR,  SIGIO,
@@ -160,11 +171,7 @@ TEST(KorvalSignals, FileSizeSignalIsIgnored) {
   session.Pump(std::chrono::milliseconds(200));
   ASSERT_TRUE(session.running());
   session.SendKeys("\x1b");
-  ASSERT_TRUE(session.WaitForText(kMenuPrompt));
-  session.SendKeys("6");
-  const std::optional<ProcessEnd> end = session.WaitForExit();
-  ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->exitCode, 0);
+  EXPECT_TRUE(QuitsFromTheMenu(session));
 }
 
 ::testing::AssertionResult InRawModeOnTheAlternateScreen(PtySession& session) {
@@ -206,11 +213,7 @@ TEST(KorvalSuspend, StopAskedForGivesTheTerminalBackAndGoingOnTakesItAgain) {
   session.SendKeys("0\r");
   ASSERT_TRUE(session.WaitForText("WEIGHTING FACTORS"));
   session.SendKeys("\x1b");
-  ASSERT_TRUE(session.WaitForText(kMenuPrompt));
-  session.SendKeys("6");
-  const std::optional<ProcessEnd> end = session.WaitForExit();
-  ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->exitCode, 0);
+  EXPECT_TRUE(QuitsFromTheMenu(session));
   EXPECT_FALSE(session.alternateScreen());
   EXPECT_TRUE(session.Modes().canonical);
 }

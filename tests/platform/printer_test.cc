@@ -78,26 +78,28 @@ TEST_F(PrinterTest, DeliversToAFileOrACommand) {
 }
 
 // A command that never ends is waited on only while the user lets it run; stopped, it ends
-// with every process it started.
+// with every process it started, also when it ignores the request to end.
 TEST_F(PrinterTest, StoppedCommandEndsWithItsWholeGroup) {
-  EXPECT_EQ(Deliver(EndlessCommand(), "job",
-                    StopWhen([&] { return PidsInFile(folder_.Path("pids")).size() == 2; })),
-            "refused: the user stopped the job");
-  const std::vector<pid_t> pids = PidsInFile(folder_.Path("pids"));
-  ASSERT_EQ(pids.size(), 2u);
-  EXPECT_TRUE(ProcessesEndSoon(pids));
-}
-
-// A command that ignores the request to end is killed.
-TEST_F(PrinterTest, CommandThatWillNotEndIsKilled) {
-  const std::string command =
-      "|trap '' TERM; echo $$ > " + folder_.Path("pids") + "; while :; do sleep 1; done";
-  EXPECT_EQ(Deliver(command, "job",
-                    StopWhen([&] { return PidsInFile(folder_.Path("pids")).size() == 1; })),
-            "refused: the user stopped the job");
-  const std::vector<pid_t> pids = PidsInFile(folder_.Path("pids"));
-  ASSERT_EQ(pids.size(), 1u);
-  EXPECT_TRUE(ProcessesEndSoon(pids));
+  const struct {
+    const char* what;
+    std::string command;
+    std::size_t processes;  // how many ids it writes
+  } cases[] = {
+      {"a shell and its child", EndlessCommand(), 2},
+      {"a shell that ignores SIGTERM",
+       "|trap '' TERM; echo $$ > " + folder_.Path("pids") + "; while :; do sleep 1; done", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove(folder_.Path("pids").c_str());
+    EXPECT_EQ(Deliver(c.command, "job", StopWhen([&] {
+                        return PidsInFile(folder_.Path("pids")).size() == c.processes;
+                      })),
+              "refused: the user stopped the job");
+    const std::vector<pid_t> pids = PidsInFile(folder_.Path("pids"));
+    ASSERT_EQ(pids.size(), c.processes);
+    EXPECT_TRUE(ProcessesEndSoon(pids));
+  }
 }
 
 // However the program ends while a command runs, the command ends with it.
