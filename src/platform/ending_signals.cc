@@ -28,19 +28,21 @@ sigset_t EndingSignalSet() {
   return set;
 }
 
-void RunCleanupsAndGoOn(int signal) {
+void RunCleanupsAndEnd(int signal) {
   const int savedErrno = errno;
   for (std::size_t i = registry.count; i > 0; --i) registry.cleanups[i - 1]();
-  // Raised again with the action found before: the signal, held back while this handler runs,
-  // takes that course as soon as it returns.
-  ::sigaction(signal, &registry.found[static_cast<std::size_t>(signal)], nullptr);
+  // Raised again with its default action: the signal, held back while this handler runs, ends
+  // the program as soon as it returns.
+  struct sigaction usual {};
+  usual.sa_handler = SIG_DFL;
+  ::sigaction(signal, &usual, nullptr);
   errno = savedErrno;
   ::raise(signal);
 }
 
 void InstallHandlers() {
   struct sigaction action {};
-  action.sa_handler = RunCleanupsAndGoOn;
+  action.sa_handler = RunCleanupsAndEnd;
   action.sa_mask = EndingSignalSet();
   for (const int signal : EndingSignals()) {
     const auto at = static_cast<std::size_t>(signal);

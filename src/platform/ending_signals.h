@@ -15,9 +15,9 @@ const std::vector<int>& EndingSignals();
 // only) and may run more than once.
 //
 // While any are registered, every ending signal that the program does not ignore first runs
-// them, the latest first, and then takes the course it would have taken without them: the
-// handler in place before the first was registered, or the end of the program by that signal.
-// Registered and removed in the main line only.
+// them, the latest first, and then ends the program as its default action does. When the last
+// is removed, the handlers found before the first are put back. Registered and removed in the
+// main line only.
 class EndingSignalCleanup {
  public:
   using Cleanup = void (*)();
