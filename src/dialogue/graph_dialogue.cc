@@ -8,6 +8,7 @@
 #include "platform/png_writer.h"
 #include "ui/number_format.h"
 #include "ui/prompts.h"
+#include "ui/text_screen.h"
 
 namespace korval {
 namespace {
@@ -124,7 +125,7 @@ void ShowFitGraph(Session& session, GraphScreen& screen, const DataSet::Values& 
     if (!wantsTitle) return;
     if (*wantsTitle == 'Y') {
       console.WriteLine("ENTER THE TITLE THAT YOU WANT PLACED ON THE GRAPH.");
-      title = console.ReadLine().substr(0, kMaxTitleLength);
+      title = FirstCharacters(console.ReadLine(), kMaxTitleLength);
     }
 
     DrawFitGraph(kernel, *outcome.graph, title, adapter, session.keepConsoleColors);

@@ -9,6 +9,9 @@
 namespace korval {
 namespace {
 
+// The device font's characters are 8 x 8 pixels.
+constexpr int kCellPixels = 8;
+
 // The built-in driver that serves a driver code, if any.
 std::optional<BuiltInDriver> DriverFor(int driver) {
   switch (driver) {
@@ -175,17 +178,36 @@ void FramebufferDevice::DeviceMoveTo(int x, int y) {
 
 void FramebufferDevice::DeviceOutText(std::string_view text) {
   const std::uint8_t color = ColorIndex(color_);
+  RecordConsoleText(text, color);
   ForEachCharacter(text, [&](char32_t ch) {
     const std::array<std::uint8_t, 8>& glyph = DeviceFontGlyph(ch);
-    for (int row = 0; row < 8; ++row) {
-      for (int column = 0; column < 8; ++column) {
+    for (int row = 0; row < kCellPixels; ++row) {
+      for (int column = 0; column < kCellPixels; ++column) {
         if ((glyph[static_cast<std::size_t>(row)] & (0x80 >> column)) != 0) {
           picture_.SetPixel(textX_ + column, textY_ + row, color);
         }
       }
     }
-    textX_ += 8;
+    textX_ += kCellPixels;
   });
+}
+
+void FramebufferDevice::RecordConsoleText(std::string_view text, std::uint8_t color) {
+  int characters = 0;
+  ForEachCharacter(text, [&](char32_t) { ++characters; });
+  std::vector<RecordedText>& texts = picture_.record().texts;
+  // Text written on from where the last console text ended continues it.
+  if (!texts.empty()) {
+    RecordedText& last = texts.back();
+    if (last.role == TextRole::kConsole && last.y == textY_ && last.x + last.width == textX_ &&
+        last.color == color) {
+      last.text += text;
+      last.width += kCellPixels * characters;
+      return;
+    }
+  }
+  texts.push_back({std::string(text), {}, textX_, textY_, kCellPixels * characters, kCellPixels,
+                   color, TextRole::kConsole, TextAnchor::kStart});
 }
 
 void FramebufferDevice::DeviceTextLayout() {

@@ -88,4 +88,7 @@ void ForEachCharacter(std::string_view utf8, Visit visit) {
 
 std::string EncodeUtf8(char32_t character);
 
+// The first `count` characters of UTF-8 text (see ForEachCharacter), as UTF-8.
+std::string FirstCharacters(std::string_view utf8, std::size_t count);
+
 }  // namespace korval
