@@ -15,6 +15,7 @@ enum class Option {
   kTable,
   kJson,
   kPng,
+  kSvg,
   kTitle,
   kHorizontal,
   kAdapter,
@@ -29,13 +30,14 @@ struct OptionDefinition {
   bool takesValue;
 };
 
-constexpr std::array<OptionDefinition, 11> kOptions = {{
+constexpr std::array<OptionDefinition, 12> kOptions = {{
     {Option::kForm, 'f', "form", true},
     {Option::kDegree, 'd', "degree", true},
     {Option::kNotation, 'n', "notation", true},
     {Option::kTable, 't', "table", false},
     {Option::kJson, 0, "json", false},
     {Option::kPng, 0, "png", true},
+    {Option::kSvg, 0, "svg", true},
     {Option::kTitle, 0, "title", true},
     {Option::kHorizontal, 0, "horizontal", true},
     {Option::kAdapter, 0, "adapter", true},
@@ -101,6 +103,10 @@ std::optional<std::string> Apply(Option option, std::string_view value, BatchOpt
       if (value.empty()) return "--png needs a file name";
       options.png = std::string(value);
       break;
+    case Option::kSvg:
+      if (value.empty()) return "--svg needs a file name";
+      options.svg = std::string(value);
+      break;
     case Option::kTitle:
       options.title = std::string(value);
       break;
@@ -132,7 +138,7 @@ std::optional<std::string> CheckComplete(const BatchOptions& options, int dataFi
   if (options.form == 0) return "no form given (--form A to J)";
   if (options.form == 'B' && options.degree == 0) return "form B needs --degree 1 to 5";
   if (options.form != 'B' && options.degree != 0) return "--degree is for form B only";
-  if (!options.png) {
+  if (!options.png && !options.svg) {
     if (options.title) return "--title needs --png";
     if (options.horizontal) return "--horizontal needs --png";
     if (options.adapter) return "--adapter needs --png";
@@ -230,6 +236,7 @@ std::string BatchUsageText() {
       "  -t, --table              append the table of experimental and calculated values\n"
       "      --json               print the full result as JSON instead of the report\n"
       "      --png FILE           also draw the graph into FILE (standard title unless --title)\n"
+      "      --svg FILE           also draw the graph into FILE as an SVG drawing\n"
       "      --title TEXT         graph title\n"
       "      --horizontal A|B     horizontal variable for forms E, F, I, J (default B)\n"
       "      --adapter NAME       screen geometry of the PNG: cga, ega, vga (default), hercules,\n"

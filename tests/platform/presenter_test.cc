@@ -169,47 +169,107 @@ TEST(PresenterPicture, FitsTheScreenShape) {
   EXPECT_EQ(FitDisplayAspect(40, 100, 1.0, kScreenDisplayAspect).height, 30);
 }
 
+PresenterEnvironment Environment(std::string display, std::string wayland,
+                                 std::string presenter = "", std::string termProgram = "",
+                                 std::string lcTerminal = "", std::string term = "xterm") {
+  PresenterEnvironment environment;
+  environment.display = std::move(display);
+  environment.waylandDisplay = std::move(wayland);
+  environment.presenter = std::move(presenter);
+  environment.termProgram = std::move(termProgram);
+  environment.lcTerminal = std::move(lcTerminal);
+  environment.term = std::move(term);
+  return environment;
+}
+
 TEST(PresenterChoice, FollowsTerminalDisplayAndLibraries) {
   const PresenterLibraries both{true, true};
   const PresenterLibraries windowOnly{false, true};
   const PresenterLibraries sixelOnly{true, false};
   const PresenterLibraries none{false, false};
-  const std::vector<int> sixelTerminal = {62, 4, 22};
-  const std::vector<int> plainTerminal = {1, 2};
+  const TerminalReplies sixelTerminal{{62, 4, 22}, false};
+  const TerminalReplies plainTerminal{{1, 2}, false};
+  const TerminalReplies kittyTerminal{{62, 22}, true};
+  const TerminalReplies kittyAndSixel{{62, 4, 22}, true};
   struct Case {
-    std::string display;
-    std::string wayland;
-    std::vector<int> attributes;
+    PresenterEnvironment environment;
+    TerminalReplies replies;
     PresenterLibraries libraries;
     PresenterKind expected;
   };
   const Case cases[] = {
-      {"", "", sixelTerminal, both, PresenterKind::kSixel},
-      {":0", "", sixelTerminal, both, PresenterKind::kSixel},
-      {":0", "", sixelTerminal, windowOnly, PresenterKind::kWindow},
-      {":0", "", plainTerminal, both, PresenterKind::kWindow},
-      {"", "wayland-0", plainTerminal, both, PresenterKind::kWindow},
-      {"", "", plainTerminal, both, PresenterKind::kHalfBlocks},
-      {"", "", {}, both, PresenterKind::kHalfBlocks},
-      {":0", "", plainTerminal, sixelOnly, PresenterKind::kHalfBlocks},
-      {"", "", sixelTerminal, none, PresenterKind::kHalfBlocks},
-      {"", "", {64, 1, 2, 6, 9, 15, 18, 21, 22}, both, PresenterKind::kHalfBlocks},
+      {Environment("", ""), sixelTerminal, both, PresenterKind::kSixel},
+      {Environment(":0", ""), sixelTerminal, both, PresenterKind::kSixel},
+      {Environment(":0", ""), sixelTerminal, windowOnly, PresenterKind::kWindow},
+      {Environment(":0", ""), plainTerminal, both, PresenterKind::kWindow},
+      {Environment("", "wayland-0"), plainTerminal, both, PresenterKind::kWindow},
+      {Environment("", ""), plainTerminal, both, PresenterKind::kCells},
+      {Environment("", ""), {}, both, PresenterKind::kCells},
+      {Environment(":0", ""), plainTerminal, sixelOnly, PresenterKind::kCells},
+      {Environment("", ""), sixelTerminal, none, PresenterKind::kCells},
+      {Environment("", ""), {{64, 1, 2, 6, 9, 15, 18, 21, 22}, false}, both, PresenterKind::kCells},
       // The first number is the device class, not a feature.
-      {"", "", {4, 6}, both, PresenterKind::kHalfBlocks},
+      {Environment("", ""), {{4, 6}, false}, both, PresenterKind::kCells},
+      // The terminal's own images come first, kitty's before iTerm2's before sixels.
+      {Environment(":0", ""), kittyTerminal, both, PresenterKind::kKitty},
+      {Environment("", ""), kittyAndSixel, both, PresenterKind::kKitty},
+      {Environment("", "", "", "WezTerm"), kittyAndSixel, both, PresenterKind::kKitty},
+      {Environment(":0", "", "", "iTerm.app"), sixelTerminal, both, PresenterKind::kIterm},
+      {Environment("", "", "", "", "iTerm2"), plainTerminal, none, PresenterKind::kIterm},
+      {Environment("", "", "", "mintty"), plainTerminal, none, PresenterKind::kIterm},
+      {Environment("", "", "", "Apple_Terminal"), plainTerminal, none, PresenterKind::kCells},
+      // tmux and screen pass no images on, whatever the terminal around them is.
+      {Environment("", "", "", "", "iTerm2", "tmux-256color"), plainTerminal, none,
+       PresenterKind::kCells},
+      {Environment("", "", "", "", "iTerm2", "screen.xterm-256color"), sixelTerminal, both,
+       PresenterKind::kSixel},
+      // KORVAL_PRESENTER forces one, in any case; what the build lacks gives the cell picture.
+      {Environment(":0", "", "blocks"), kittyAndSixel, both, PresenterKind::kHalfBlocks},
+      {Environment("", "", "Kitty"), plainTerminal, none, PresenterKind::kKitty},
+      {Environment("", "", "iterm"), plainTerminal, none, PresenterKind::kIterm},
+      {Environment("", "", "CELLS"), kittyAndSixel, both, PresenterKind::kCells},
+      {Environment("", "", "sixel"), plainTerminal, both, PresenterKind::kSixel},
+      {Environment("", "", "sixel"), sixelTerminal, windowOnly, PresenterKind::kCells},
+      {Environment("", "", "window"), sixelTerminal, both, PresenterKind::kWindow},
+      {Environment(":0", "", "window"), plainTerminal, sixelOnly, PresenterKind::kCells},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "DISPLAY=" << c.display << " WAYLAND_DISPLAY=" << c.wayland
-                                    << " attributes " << testing::PrintToString(c.attributes));
-    EXPECT_EQ(ChoosePresenter({c.display, c.wayland, ""}, c.attributes, c.libraries), c.expected);
+    const PresenterEnvironment& e = c.environment;
+    SCOPED_TRACE(testing::Message()
+                 << "DISPLAY=" << e.display << " WAYLAND_DISPLAY=" << e.waylandDisplay
+                 << " KORVAL_PRESENTER=" << e.presenter << " TERM_PROGRAM=" << e.termProgram
+                 << " LC_TERMINAL=" << e.lcTerminal << " TERM=" << e.term << " attributes "
+                 << testing::PrintToString(c.replies.deviceAttributes) << " kitty "
+                 << c.replies.kittyGraphics);
+    EXPECT_EQ(ChoosePresenter(c.environment, c.replies, c.libraries), c.expected);
   }
   EXPECT_TRUE(IsDesktopVideoDriver("x11"));
   EXPECT_TRUE(IsDesktopVideoDriver("wayland"));
   EXPECT_FALSE(IsDesktopVideoDriver("offscreen"));
   EXPECT_FALSE(IsDesktopVideoDriver("dummy"));
   EXPECT_FALSE(IsDesktopVideoDriver(""));
-  EXPECT_EQ(ChooseCellColors({"", "", "truecolor"}), CellColors::kTrueColor);
-  EXPECT_EQ(ChooseCellColors({"", "", "24bit"}), CellColors::kTrueColor);
-  EXPECT_EQ(ChooseCellColors({"", "", ""}), CellColors::kPalette256);
+  PresenterEnvironment colors;
+  colors.colorTerm = "truecolor";
+  EXPECT_EQ(ChooseCellColors(colors), CellColors::kTrueColor);
+  colors.colorTerm = "24bit";
+  EXPECT_EQ(ChooseCellColors(colors), CellColors::kTrueColor);
+  colors.colorTerm = "";
+  EXPECT_EQ(ChooseCellColors(colors), CellColors::kPalette256);
+}
+
+TEST(PresenterSetting, NamesEveryPresenterAndRefusesOthers) {
+  EXPECT_FALSE(PresenterForSetting("").forced.has_value());
+  EXPECT_TRUE(PresenterForSetting("").known);
+  for (const NamedPresenter& named : kPresenterNames) {
+    EXPECT_EQ(PresenterForSetting(named.name).forced, named.kind) << named.name;
+  }
+  EXPECT_EQ(PresenterForSetting("BLOCKS").forced, PresenterKind::kHalfBlocks);
+  for (const char* unknown : {"sixels", "half", " cells", "iTerm2"}) {
+    EXPECT_FALSE(PresenterForSetting(unknown).known) << unknown;
+  }
+  EXPECT_EQ(PresenterNameList(), "sixel, kitty, iterm, window, cells or blocks");
+  EXPECT_FALSE(MayAskKittyGraphics(Environment("", "", "", "", "", "linux")));
+  EXPECT_TRUE(MayAskKittyGraphics(Environment("", "", "", "", "", "xterm-kitty")));
 }
 
 }  // namespace
