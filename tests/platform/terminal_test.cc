@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/presenter_choice.h"
 #include "ui/console.h"
 #include "ui/failures.h"
 
@@ -103,8 +104,9 @@ TEST(Terminal, KeysFromTheirBytes) {
       // Bytes that are not UTF-8 stand for themselves.
       {"\xe9x", {0xE9, 'x'}},
       {"\x80", {0x80}},
-      // A device attributes reply that arrives late is not a key.
+      // A device attributes reply that arrives late is not a key, nor a graphics reply.
       {"\x1b[?62;4c5", {'5'}},
+      {"\x1b_Gi=31;OK\x1b\\5", {'5'}},
   };
   for (const Case& c : cases) {
     PipeTerminal pipe;
@@ -129,6 +131,39 @@ TEST(Terminal, DeviceAttributesAskedOnceAndKeysTypedMeanwhileKept) {
   EXPECT_EQ(pipe.Keys(), (std::vector<int>{'7'}));
   pipe.terminal().DeviceAttributes();
   EXPECT_EQ(pipe.Displayed(), "");
+}
+
+// What real terminals answered to the kitty graphics query followed by CSI c, as recorded from
+// them, and the presenter each then gets.
+TEST(Terminal, PictureSupportFromRecordedReplies) {
+  struct Case {
+    const char* terminal;
+    const char* reply;
+    bool kitty;
+    PresenterKind presenter;
+  };
+  const Case cases[] = {
+      {"kitty 0.26", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", true, PresenterKind::kKitty},
+      {"xterm -ti vt340", "\x1b[?63;1;2;4;6;9;15;16;22;28c", false, PresenterKind::kSixel},
+      {"xterm", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", false, PresenterKind::kCells},
+      {"libvterm", "\x1b[?1;2c", false, PresenterKind::kCells},
+      {"a terminal that refuses the query", "\x1b_Gi=31;EINVAL:unsupported\x1b\\\x1b[?62;c",
+       false, PresenterKind::kCells},
+  };
+  const PresenterLibraries libraries{true, false};  // sixel, no window
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.terminal);
+    PipeTerminal pipe;
+    pipe.Type(std::string("7") + c.reply);
+    EXPECT_EQ(pipe.terminal().AnswersKittyGraphics(milliseconds(5000)), c.kitty);
+    EXPECT_EQ(pipe.Displayed(), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c");
+    const TerminalReplies replies{pipe.terminal().DeviceAttributes(), c.kitty};
+    EXPECT_EQ(ChoosePresenter(PresenterEnvironment{}, replies, libraries), c.presenter);
+    // Asked once; the key typed before the reply is kept.
+    pipe.terminal().AnswersKittyGraphics();
+    EXPECT_EQ(pipe.Displayed(), "");
+    EXPECT_EQ(pipe.Keys(), (std::vector<int>{'7'}));
+  }
 }
 
 TEST(Terminal, DeviceAttributesOfASilentTerminalAreEmpty) {
