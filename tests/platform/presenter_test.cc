@@ -5,11 +5,15 @@
 #include <vterm.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "platform/framebuffer.h"
 #include "platform/half_block_renderer.h"
+#include "platform/image_protocols.h"
+#include "platform/png_writer.h"
 #include "platform/presenter_choice.h"
 #include "platform/presenter_picture.h"
 #include "platform/sixel_encoder.h"
@@ -17,6 +21,7 @@
 #if KORVAL_HAVE_SIXEL
 #include <sixel.h>
 #endif
+#include <png.h>
 
 namespace korval {
 namespace {
@@ -76,6 +81,121 @@ TEST(SixelEncoder, DecodesToTheSamePixels) {
   }
 }
 #endif
+
+std::string FromBase64(std::string_view text) {
+  static const std::string kDigits =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string bytes;
+  unsigned bits = 0;
+  int count = 0;
+  for (const char c : text) {
+    if (c == '=') break;
+    const std::size_t digit = kDigits.find(c);
+    if (digit == std::string::npos) return "not base64";
+    bits = (bits << 6) | static_cast<unsigned>(digit);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      bytes += static_cast<char>((bits >> count) & 0xFF);
+    }
+  }
+  return bytes;
+}
+
+// The number of pixels of a PNG image in memory that differ from `picture`; -1 when it cannot
+// be read or its size differs.
+int PixelsDifferingFromPng(const Framebuffer& picture, const std::string& png) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_memory(&image, png.data(), png.size()) == 0) return -1;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) return -1;
+  if (static_cast<int>(image.width) != picture.width() ||
+      static_cast<int>(image.height) != picture.height()) {
+    return -1;
+  }
+  int wrong = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const std::size_t at = 3 * static_cast<std::size_t>(y * picture.width() + x);
+      if (Rgb{rgb[at], rgb[at + 1], rgb[at + 2]} != picture.ColorOf(picture.Pixel(x, y))) ++wrong;
+    }
+  }
+  return wrong;
+}
+
+// The key=value parameters of a kitty graphics command ("a=T,f=100,...").
+std::map<std::string, std::string> KittyParameters(std::string_view control) {
+  std::map<std::string, std::string> parameters;
+  while (!control.empty()) {
+    const std::size_t comma = control.find(',');
+    const std::string_view item = control.substr(0, comma);
+    const std::size_t equals = item.find('=');
+    parameters[std::string(item.substr(0, equals))] = std::string(item.substr(equals + 1));
+    control = comma == std::string_view::npos ? std::string_view{} : control.substr(comma + 1);
+  }
+  return parameters;
+}
+
+TEST(ImageProtocols, KittyStreamDecodesToThePicture) {
+  // A 2-colour CGA screen, non-square pixels: shown stretched over 12 x 5 cells.
+  for (const auto& [width, height, colors] : {std::tuple{640, 200, 2}, std::tuple{64, 30, 16}}) {
+    Framebuffer picture = Sampler(width, height, colors);
+    picture.SetBackgroundColor(1);
+    const std::string stream = KittyImage(EncodePng(picture), 7, 12, 5);
+    // Commands ESC _ G control ; payload ESC \, the data in chunks, m=1 on all but the last.
+    std::string data;
+    std::map<std::string, std::string> first;
+    std::size_t at = 0;
+    int chunks = 0;
+    bool last = false;
+    while (at < stream.size()) {
+      ASSERT_EQ(stream.compare(at, 3, "\x1b_G"), 0) << at;
+      const std::size_t end = stream.find("\x1b\\", at);
+      ASSERT_NE(end, std::string::npos);
+      const std::string_view command(stream.data() + at + 3, end - at - 3);
+      const std::size_t semicolon = command.find(';');
+      const auto parameters = KittyParameters(command.substr(0, semicolon));
+      const std::string_view payload = command.substr(semicolon + 1);
+      EXPECT_LE(payload.size(), 4096u);
+      if (chunks++ == 0) first = parameters;
+      ASSERT_FALSE(last) << "a chunk after the last";
+      last = parameters.at("m") == "0";
+      data += payload;
+      at = end + 2;
+    }
+    EXPECT_TRUE(last);
+    EXPECT_EQ(first["a"], "T");
+    EXPECT_EQ(first["f"], "100");
+    EXPECT_EQ(first["i"], "7");
+    EXPECT_EQ(first["c"], "12");
+    EXPECT_EQ(first["r"], "5");
+    EXPECT_EQ(PixelsDifferingFromPng(picture, FromBase64(data)), 0);
+  }
+  EXPECT_EQ(KittyDelete(7), "\x1b_Ga=d,d=I,i=7,q=2\x1b\\");
+}
+
+TEST(ImageProtocols, ItermStreamDecodesToThePicture) {
+  Framebuffer picture = Sampler(720, 348, 2);
+  const std::string png = EncodePng(picture);
+  const std::string stream = ItermImage(png, 40, 15);
+  const std::string head = "\x1b]1337;File=inline=1;size=" + std::to_string(png.size()) +
+                           ";width=40;height=15;preserveAspectRatio=0:";
+  ASSERT_EQ(stream.substr(0, head.size()), head);
+  ASSERT_EQ(stream.back(), '\a');
+  EXPECT_EQ(PixelsDifferingFromPng(picture, FromBase64(std::string_view(stream).substr(
+                                                 head.size(), stream.size() - head.size() - 1))),
+            0);
+}
+
+TEST(ImageProtocols, Base64OfEveryLengthModuloThree) {
+  EXPECT_EQ(Base64(""), "");
+  EXPECT_EQ(Base64("f"), "Zg==");
+  EXPECT_EQ(Base64("fo"), "Zm8=");
+  EXPECT_EQ(Base64("foo"), "Zm9v");
+  EXPECT_EQ(Base64(std::string_view("\xff\xfe\x00\x80", 4)), "//4AgA==");
+}
 
 // The cells a terminal shows for some output.
 class VirtualTerminal {
