@@ -64,8 +64,8 @@ struct RecordedText {
 };
 
 struct RecordedMark {
-  int x, y;              // the centre
-  int radiusX, radiusY;  // half its width and height
+  int x, y;                    // the centre
+  double radiusX, radiusY;  // half its width and height
   Marker shape;
   std::uint8_t color;
 };

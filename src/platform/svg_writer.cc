@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "platform/data_files.h"
 #include "ui/text_screen.h"
@@ -94,25 +95,25 @@ const char* TextClass(TextRole role) {
   return "text";
 }
 
-// A line pattern as dashes: the lengths of its runs of set and clear pixels, set first.
+// A line pattern as dashes: the lengths of its runs of set and clear pixels, from the start of
+// a run of set ones, over one repetition of the pattern.
 std::string DashArray(std::uint8_t pattern) {
-  std::string dashes;
-  int bit = 7;
-  while (bit >= 0 && ((pattern >> bit) & 1) == 0) --bit;  // start with a set pixel
-  const int start = bit;
-  int run = 0;
-  bool set = true;
+  // Pixel k of the pattern is bit 7 - k.
+  const auto set = [&](int k) { return ((pattern >> (7 - (k & 7))) & 1) != 0; };
+  int start = 0;
+  while (start < 8 && !(set(start) && !set(start + 7))) ++start;
+  std::vector<int> runs;
   for (int k = 0; k < 8; ++k) {
-    const bool on = ((pattern >> ((start - k + 8) % 8)) & 1) != 0;
-    if (on == set) {
-      ++run;
-      continue;
-    }
-    dashes += (dashes.empty() ? "" : " ") + std::to_string(run);
-    set = on;
-    run = 1;
+    if (k == 0 || set(start + k) != set(start + k - 1)) runs.push_back(0);
+    ++runs.back();
   }
-  dashes += (dashes.empty() ? "" : " ") + std::to_string(run);
+  while (runs.size() % 2 == 0 && runs.size() > 2 &&
+         std::equal(runs.begin(), runs.begin() + static_cast<long>(runs.size() / 2),
+                    runs.begin() + static_cast<long>(runs.size() / 2))) {
+    runs.resize(runs.size() / 2);
+  }
+  std::string dashes;
+  for (const int run : runs) dashes += (dashes.empty() ? "" : " ") + std::to_string(run);
   return dashes;
 }
 
@@ -192,44 +193,44 @@ class SvgBuilder {
   void AddMark(const RecordedMark& mark) {
     const std::string x = std::to_string(mark.x);
     const std::string y = std::to_string(mark.y);
-    const int rx = mark.radiusX;
-    const int ry = mark.radiusY;
+    const double rx = mark.radiusX;
+    const double ry = mark.radiusY;
     const std::string stroke = " class=\"marker\"" + Stroke(mark.color, 0xFF);
     const auto path = [&](const std::string& d) { out_ += "<path" + stroke + " d=\"" + d + "\"/>\n"; };
-    const auto at = [&](int dx, int dy) {
-      return std::to_string(mark.x + dx) + "," + std::to_string(mark.y + dy);
+    const auto at = [&](double dx, double dy) {
+      return Number(mark.x + dx) + "," + Number(mark.y + dy);
     };
     switch (mark.shape) {
       case Marker::kCircle:
-        out_ += "<ellipse" + stroke + " cx=\"" + x + "\" cy=\"" + y + "\" rx=\"" +
-                std::to_string(rx) + "\" ry=\"" + std::to_string(ry) + "\"/>\n";
+        out_ += "<ellipse" + stroke + " cx=\"" + x + "\" cy=\"" + y + "\" rx=\"" + Number(rx) +
+                "\" ry=\"" + Number(ry) + "\"/>\n";
         break;
       case Marker::kSquare:
       case Marker::kFilledSquare:
       case Marker::kDot:
-        out_ += "<rect" + stroke + " x=\"" + std::to_string(mark.x - rx) + "\" y=\"" +
-                std::to_string(mark.y - ry) + "\" width=\"" + std::to_string(2 * rx) +
-                "\" height=\"" + std::to_string(2 * ry) + "\"" +
+        out_ += "<rect" + stroke + " x=\"" + Number(mark.x - rx) + "\" y=\"" +
+                Number(mark.y - ry) + "\" width=\"" + Number(2 * rx) + "\" height=\"" +
+                Number(2 * ry) + "\"" +
                 (mark.shape == Marker::kSquare ? "" : " fill=\"" + Color(mark.color) + "\"") +
                 "/>\n";
         break;
       case Marker::kPlus:
-        path("M" + at(-rx, 0) + "H" + std::to_string(mark.x + rx) + "M" + at(0, -ry) + "V" +
-             std::to_string(mark.y + ry));
+        path("M" + at(-rx, 0) + "H" + Number(mark.x + rx) + "M" + at(0, -ry) + "V" +
+             Number(mark.y + ry));
         break;
       case Marker::kCross:
         path("M" + at(-rx, -ry) + "L" + at(rx, ry) + "M" + at(-rx, ry) + "L" + at(rx, -ry));
         break;
       case Marker::kStar:
         path("M" + at(-rx, -ry) + "L" + at(rx, ry) + "M" + at(-rx, ry) + "L" + at(rx, -ry) +
-             "M" + at(-rx, 0) + "H" + std::to_string(mark.x + rx));
+             "M" + at(-rx, 0) + "H" + Number(mark.x + rx));
         break;
       case Marker::kDiamond:
         path("M" + at(-rx, 0) + "L" + at(0, -ry) + "L" + at(rx, 0) + "L" + at(0, ry) + "Z");
         break;
       case Marker::kY:
         path("M" + at(-rx, -ry) + "L" + at(0, 0) + "L" + at(rx, -ry) + "M" + at(0, 0) + "V" +
-             std::to_string(mark.y + ry));
+             Number(mark.y + ry));
         break;
       case Marker::kNone:
         break;

@@ -33,13 +33,11 @@ void PlotKernel::NoteMark(int x, int y, Marker marker, int size) {
     default:
       break;
   }
-  // Circles are as high as they look wide on the screen; the other symbols are square in
+  // A circle's height is its width times the circle aspect; the other symbols are square in
   // pixels.
-  const int radiusY = marker == Marker::kCircle
-                          ? static_cast<int>(radius * state_.circleAspect + 0.5)
-                          : radius;
-  device_.Record().marks.push_back(
-      {x, y, radius, radiusY, marker, static_cast<std::uint8_t>(device_.DeviceGetColor())});
+  const double radiusY = marker == Marker::kCircle ? radius * state_.circleAspect : radius;
+  device_.Record().marks.push_back({x, y, static_cast<double>(radius), radiusY, marker,
+                                    static_cast<std::uint8_t>(device_.DeviceGetColor())});
 }
 
 }  // namespace korval
