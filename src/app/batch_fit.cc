@@ -92,10 +92,10 @@ void DrawGraph(const BatchOptions& options, std::string_view source, const DataS
   const std::string title =
       options.title ? *options.title
                     : std::string(GraphEquationText(result.form, result.parameterCount));
-  const GraphFileOutcome graph = WriteFitGraphFiles(
-      data.x, result, data.count, options.horizontal.value_or('B'), title,
-      DetectAdapter(options.adapter.value_or("vga")),
-      {options.png.value_or(""), options.svg.value_or("")});
+  const GraphFileOutcome graph =
+      WriteFitGraphFiles(data.x, result, data.count, options.horizontal.value_or('B'), title,
+                         DetectAdapter(options.adapter.value_or("vga")),
+                         {options.png.value_or(""), options.svg.value_or("")});
   // The kit's own reports (a support file missing) are warnings.
   outcome.err += ErrorText(options.png ? *options.png : *options.svg, graph.kitReports);
   if (!graph.refusal.empty()) {

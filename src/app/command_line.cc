@@ -51,8 +51,8 @@ std::string UnknownAdapterMessage(std::string_view setting) {
 }
 
 std::string UnknownPresenterMessage(std::string_view setting) {
-  return "korval: unknown KORVAL_PRESENTER '" + std::string(setting) + "' (" +
-         PresenterNameList() + ")\n";
+  return "korval: unknown KORVAL_PRESENTER '" + std::string(setting) + "' (" + PresenterNameList() +
+         ")\n";
 }
 
 }  // namespace korval

@@ -13,8 +13,8 @@ namespace korval {
 // question, the graph drawn on a screen of the adapter of session.adapterSetting and shown
 // until a key, and the replot question (forms E, F, I, J). A graph the plotting kit could not
 // draw is refused with a message before the graphics screen is opened. With session.graphPngPath
-// or session.graphSvgPath set, every graph is also written as a PNG or SVG file. Escape at any question returns to the fit
-// dialogue.
+// or session.graphSvgPath set, every graph is also written as a PNG or SVG file. Escape at any
+// question returns to the fit dialogue.
 void ShowFitGraph(Session& session, const DataSet::Values& x, const FitResult& result, int count);
 // The same on `screen`.
 void ShowFitGraph(Session& session, GraphScreen& screen, const DataSet::Values& x,

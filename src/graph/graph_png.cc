@@ -41,8 +41,7 @@ std::string WriteGraphFiles(const Framebuffer& picture, const GraphFilePaths& pa
 
 GraphFileOutcome WriteFitGraphFiles(const DataSet::Values& x, const FitResult& result, int count,
                                     char choice, std::string_view title, GraphicsAdapter adapter,
-                                    const GraphFilePaths& paths,
-                                    const SupportFiles& supportFiles) {
+                                    const GraphFilePaths& paths, const SupportFiles& supportFiles) {
   const FitGraphOutcome outcome = BuildFitGraph(x, result, count, choice);
   if (!outcome.graph) return {outcome.refusal, {}, {}};
   // Nobody reads a screen here: what the kit writes on the console is dropped, and its reports

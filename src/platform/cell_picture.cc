@@ -23,7 +23,8 @@ char32_t BoxCharacter(int arms) {
 }
 
 // The Braille pattern dot of the dot at (x, y) of a cell's 2 x 4.
-constexpr std::uint8_t kBrailleDots[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
+constexpr std::uint8_t kBrailleDots[4][2] = {
+    {0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
 constexpr char32_t kBrailleBlank = 0x2800;
 
 char32_t MarkerCharacter(Marker shape) {
@@ -255,8 +256,8 @@ class CellPainter {
   void PaintStraightLine(const RecordedLine& line, bool strong) {
     const bool horizontal = line.y1 == line.y2;
     if (line.role == LineRole::kTick) {
-      const int arm = horizontal ? (line.x2 < line.x1 ? kLeft : kRight)
-                                 : (line.y2 < line.y1 ? kUp : kDown);
+      const int arm =
+          horizontal ? (line.x2 < line.x1 ? kLeft : kRight) : (line.y2 < line.y1 ? kUp : kDown);
       AddArm(columnOf_.Cell(line.x1), rowOf_.Cell(line.y1), arm, strong, line.color);
       return;
     }

@@ -4,7 +4,6 @@
 
 namespace korval {
 
-
 std::optional<GraphicsAdapter> GraphAdapterNamed(std::string_view name) {
   for (const NamedAdapter& named : kGraphAdapters) {
     if (NamesInAnyCase(named.name, name)) return named.adapter;

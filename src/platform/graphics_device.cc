@@ -206,8 +206,15 @@ void FramebufferDevice::RecordConsoleText(std::string_view text, std::uint8_t co
       return;
     }
   }
-  texts.push_back({std::string(text), {}, textX_, textY_, kCellPixels * characters, kCellPixels,
-                   color, TextRole::kConsole, TextAnchor::kStart});
+  texts.push_back({std::string(text),
+                   {},
+                   textX_,
+                   textY_,
+                   kCellPixels * characters,
+                   kCellPixels,
+                   color,
+                   TextRole::kConsole,
+                   TextAnchor::kStart});
 }
 
 void FramebufferDevice::DeviceTextLayout() {

@@ -64,7 +64,7 @@ struct RecordedText {
 };
 
 struct RecordedMark {
-  int x, y;                    // the centre
+  int x, y;                 // the centre
   double radiusX, radiusY;  // half its width and height
   Marker shape;
   std::uint8_t color;

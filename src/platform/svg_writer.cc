@@ -125,11 +125,12 @@ class SvgBuilder {
     const int width = picture_.width();
     const int height = picture_.height();
     // Shown 4:3: as wide as the screen has pixels, three quarters of that high.
-    out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-           std::to_string(width) + "\" height=\"" + std::to_string(width * 3 / 4) +
-           "\" viewBox=\"0 0 " + std::to_string(width) + " " + std::to_string(height) +
-           "\" preserveAspectRatio=\"none\">\n";
+    out_ =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+        std::to_string(width) + "\" height=\"" + std::to_string(width * 3 / 4) +
+        "\" viewBox=\"0 0 " + std::to_string(width) + " " + std::to_string(height) +
+        "\" preserveAspectRatio=\"none\">\n";
     out_ += "<rect class=\"background\" x=\"0\" y=\"0\" width=\"" + std::to_string(width) +
             "\" height=\"" + std::to_string(height) + "\" fill=\"" + Color(0) + "\"/>\n";
     const PictureRecord& record = picture_.record();
@@ -196,7 +197,9 @@ class SvgBuilder {
     const double rx = mark.radiusX;
     const double ry = mark.radiusY;
     const std::string stroke = " class=\"marker\"" + Stroke(mark.color, 0xFF);
-    const auto path = [&](const std::string& d) { out_ += "<path" + stroke + " d=\"" + d + "\"/>\n"; };
+    const auto path = [&](const std::string& d) {
+      out_ += "<path" + stroke + " d=\"" + d + "\"/>\n";
+    };
     const auto at = [&](double dx, double dy) {
       return Number(mark.x + dx) + "," + Number(mark.y + dy);
     };
@@ -208,9 +211,8 @@ class SvgBuilder {
       case Marker::kSquare:
       case Marker::kFilledSquare:
       case Marker::kDot:
-        out_ += "<rect" + stroke + " x=\"" + Number(mark.x - rx) + "\" y=\"" +
-                Number(mark.y - ry) + "\" width=\"" + Number(2 * rx) + "\" height=\"" +
-                Number(2 * ry) + "\"" +
+        out_ += "<rect" + stroke + " x=\"" + Number(mark.x - rx) + "\" y=\"" + Number(mark.y - ry) +
+                "\" width=\"" + Number(2 * rx) + "\" height=\"" + Number(2 * ry) + "\"" +
                 (mark.shape == Marker::kSquare ? "" : " fill=\"" + Color(mark.color) + "\"") +
                 "/>\n";
         break;
@@ -222,8 +224,8 @@ class SvgBuilder {
         path("M" + at(-rx, -ry) + "L" + at(rx, ry) + "M" + at(-rx, ry) + "L" + at(rx, -ry));
         break;
       case Marker::kStar:
-        path("M" + at(-rx, -ry) + "L" + at(rx, ry) + "M" + at(-rx, ry) + "L" + at(rx, -ry) +
-             "M" + at(-rx, 0) + "H" + Number(mark.x + rx));
+        path("M" + at(-rx, -ry) + "L" + at(rx, ry) + "M" + at(-rx, ry) + "L" + at(rx, -ry) + "M" +
+             at(-rx, 0) + "H" + Number(mark.x + rx));
         break;
       case Marker::kDiamond:
         path("M" + at(-rx, 0) + "L" + at(0, -ry) + "L" + at(rx, 0) + "L" + at(0, ry) + "Z");

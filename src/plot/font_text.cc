@@ -16,8 +16,7 @@ constexpr int kHeaderBarRows = 10;
 
 // The six rows of a glyph (top first) as 4-bit values, bit 3 the leftmost dot: row 0 is the
 // low nibble of the third byte, row 1 its high nibble, then the second byte, then the first.
-std::array<int, 6> GlyphRows(const std::array<std::uint8_t, kFontFileBytes>& font,
-                             char32_t ch) {
+std::array<int, 6> GlyphRows(const std::array<std::uint8_t, kFontFileBytes>& font, char32_t ch) {
   const std::size_t at = 3 * static_cast<std::size_t>(ch - 32);
   std::array<int, 6> rows{};
   for (std::size_t r = 0; r < 6; ++r) {
@@ -188,8 +187,8 @@ void PlotKernel::DrawWindowFrame() {
     }
     const int color = s.drawColor;
     SetDrawColor(color == device_.DeviceMaxColor() ? 0 : 15);
-    DrawNotedText(px1 + 2 + (px2 - px1 - 6 * n) / 2, barTop + 3, 1, w.headerText,
-                  TextRole::kTitle, TextAnchor::kCentre);
+    DrawNotedText(px1 + 2 + (px2 - px1 - 6 * n) / 2, barTop + 3, 1, w.headerText, TextRole::kTitle,
+                  TextAnchor::kCentre);
     SetDrawColor(15);
     DrawRect(px1, barTop, px2, barBottom);
     DrawRect(px1, s.windowY1, px2, s.windowY2);

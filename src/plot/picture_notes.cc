@@ -5,13 +5,12 @@ namespace korval {
 
 void PlotKernel::NoteLine(int x1, int y1, int x2, int y2, std::uint8_t pattern) {
   if (!lineRole_) return;
-  device_.Record().lines.push_back({x1, y1, x2, y2,
-                                    static_cast<std::uint8_t>(device_.DeviceGetColor()), pattern,
-                                    *lineRole_});
+  device_.Record().lines.push_back(
+      {x1, y1, x2, y2, static_cast<std::uint8_t>(device_.DeviceGetColor()), pattern, *lineRole_});
 }
 
-void PlotKernel::NoteText(std::string text, std::string raised, int x, int y, int width,
-                          int height, TextRole role, TextAnchor anchor) {
+void PlotKernel::NoteText(std::string text, std::string raised, int x, int y, int width, int height,
+                          TextRole role, TextAnchor anchor) {
   device_.Record().texts.push_back({std::move(text), std::move(raised), x, y, width, height,
                                     static_cast<std::uint8_t>(device_.DeviceGetColor()), role,
                                     anchor});

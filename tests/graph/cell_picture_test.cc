@@ -111,7 +111,7 @@ struct ReadGraph {
   int axisColumn = -1;  // the column where the axes meet
   std::vector<Label> vertical;
   std::vector<Label> horizontal;
-  std::vector<std::string> notNumbers;  // words by the axes that are no single number
+  std::vector<std::string> notNumbers;       // words by the axes that are no single number
   std::vector<std::pair<int, int>> markers;  // (column, row)
   int brailleDots = 0;
 };
@@ -174,7 +174,8 @@ ReadGraph Read(const CellPicture& cells) {
 bool IsTickValue(const Label& label, double low, double high, int intervals) {
   const double step = (high - low) / intervals;
   const double i = std::round((label.value - low) / step);
-  return i >= 0 && i <= intervals && std::fabs(low + i * step - label.value) <= 0.0051 * label.scale;
+  return i >= 0 && i <= intervals &&
+         std::fabs(low + i * step - label.value) <= 0.0051 * label.scale;
 }
 
 // A graph's labels read from its cells agree with the pixel graph's: every label is the value of
@@ -310,8 +311,7 @@ TEST(CellPicture, TitleKeepsItsCharactersAndEveryAdapterItsLabels) {
     cooling.title = "Température (°C) d'une tasse";
     const ExampleGraphScreen screen(cooling);
     const CellPicture cells = DrawCellPicture(screen.picture(), 80, 24);
-    EXPECT_NE(cells.Row(0).find("Température (°C) d'une tasse"), std::string::npos)
-        << cells.Text();
+    EXPECT_NE(cells.Row(0).find("Température (°C) d'une tasse"), std::string::npos) << cells.Text();
     const ReadGraph read = Read(cells);
     EXPECT_GE(read.vertical.size(), 4u) << cells.Text();
     EXPECT_GE(read.horizontal.size(), 4u) << cells.Text();

@@ -46,10 +46,10 @@ class ExampleGraphScreen {
     EXPECT_TRUE(graph.graph.has_value()) << graph.refusal;
     if (!graph.graph) return;
     graph_ = *graph.graph;
-    DrawFitGraph(screen_.kernel(), *graph_,
-                 example.title.value_or(
-                     std::string(GraphEquationText(example.form, result.parameterCount))),
-                 adapter_, false);
+    DrawFitGraph(
+        screen_.kernel(), *graph_,
+        example.title.value_or(std::string(GraphEquationText(example.form, result.parameterCount))),
+        adapter_, false);
   }
 
   const Framebuffer& picture() const { return screen_.device().Picture(); }

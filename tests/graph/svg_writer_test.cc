@@ -165,8 +165,7 @@ TEST(SvgWriter, WrittenWholeOrNotAtAll) {
   EXPECT_EQ(TempFolder::Read(folder.Path("g.svg")), SvgOf(screen.picture()));
   const std::string failure =
       WriteGraphFiles(screen.picture(), {folder.Path("no/g.png"), folder.Path("no/g.svg")});
-  EXPECT_NE(failure.find("cannot create " + folder.Path("no/g.png")), std::string::npos)
-      << failure;
+  EXPECT_NE(failure.find("cannot create " + folder.Path("no/g.png")), std::string::npos) << failure;
   EXPECT_NE(failure.find("\ncannot write " + folder.Path("no/g.svg") + ": "), std::string::npos)
       << failure;
 }

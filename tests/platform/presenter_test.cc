@@ -185,7 +185,7 @@ TEST(ImageProtocols, ItermStreamDecodesToThePicture) {
   ASSERT_EQ(stream.substr(0, head.size()), head);
   ASSERT_EQ(stream.back(), '\a');
   EXPECT_EQ(PixelsDifferingFromPng(picture, FromBase64(std::string_view(stream).substr(
-                                                 head.size(), stream.size() - head.size() - 1))),
+                                                head.size(), stream.size() - head.size() - 1))),
             0);
 }
 

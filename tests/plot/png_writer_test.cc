@@ -90,8 +90,8 @@ TEST(PngWriter, NonSquarePixelsCarryTheirShape) {
   };
   const Case cases[] = {
       {640, 480, std::nullopt},  // VGA: square
-      {640, 200, std::pair{12u, 5u}},   {640, 350, std::pair{48u, 35u}},
-      {720, 348, std::pair{45u, 29u}},  {640, 400, std::pair{6u, 5u}},
+      {640, 200, std::pair{12u, 5u}},  {640, 350, std::pair{48u, 35u}},
+      {720, 348, std::pair{45u, 29u}}, {640, 400, std::pair{6u, 5u}},
       {720, 350, std::pair{54u, 35u}},
   };
   for (const Case& c : cases) {
