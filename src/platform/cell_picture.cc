@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 
+#include "platform/bresenham.h"
 #include "platform/terminal_screen.h"
 #include "ui/text_screen.h"
 
@@ -289,30 +291,12 @@ class CellPainter {
     dotColors_[at] = ColorOf(color);
   }
 
-  // A line in Braille dots, from dot to dot (Bresenham).
+  // A line in Braille dots, from dot to dot.
   void PaintDottedLine(const RecordedLine& line) {
-    int x = static_cast<int>(std::floor(2 * columnOf_(line.x1 + 0.5)));
-    int y = static_cast<int>(std::floor(4 * rowOf_(line.y1 + 0.5)));
-    const int x2 = static_cast<int>(std::floor(2 * columnOf_(line.x2 + 0.5)));
-    const int y2 = static_cast<int>(std::floor(4 * rowOf_(line.y2 + 0.5)));
-    const int dx = std::abs(x2 - x);
-    const int dy = -std::abs(y2 - y);
-    const int sx = x < x2 ? 1 : -1;
-    const int sy = y < y2 ? 1 : -1;
-    int error = dx + dy;
-    for (;;) {
-      SetDot(x, y, line.color);
-      if (x == x2 && y == y2) break;
-      const int twice = 2 * error;
-      if (twice >= dy) {
-        error += dy;
-        x += sx;
-      }
-      if (twice <= dx) {
-        error += dx;
-        y += sy;
-      }
-    }
+    const auto dotX = [&](int x) { return static_cast<int>(std::floor(2 * columnOf_(x + 0.5))); };
+    const auto dotY = [&](int y) { return static_cast<int>(std::floor(4 * rowOf_(y + 0.5))); };
+    ForEachLinePoint(dotX(line.x1), dotY(line.y1), dotX(line.x2), dotY(line.y2),
+                     [&](int x, int y) { SetDot(x, y, line.color); });
   }
 
   // An arrowhead's lines leave its tip backwards: the arrow points against their sum.

@@ -1,8 +1,8 @@
 #include "platform/graphics_device.h"
 
-#include <cstdlib>
 #include <optional>
 
+#include "platform/bresenham.h"
 #include "platform/device_font.h"
 #include "ui/text_screen.h"
 
@@ -147,28 +147,9 @@ void FramebufferDevice::DevicePutPixel(int x, int y, int color) {
 }
 
 void FramebufferDevice::DeviceLine(int x1, int y1, int x2, int y2) {
-  // Bresenham's line, both ends included; the framebuffer drops pixels off the screen.
+  // The framebuffer drops pixels off the screen.
   const std::uint8_t color = ColorIndex(color_);
-  const int dx = std::abs(x2 - x1);
-  const int dy = -std::abs(y2 - y1);
-  const int sx = x1 < x2 ? 1 : -1;
-  const int sy = y1 < y2 ? 1 : -1;
-  int error = dx + dy;
-  int x = x1;
-  int y = y1;
-  for (;;) {
-    picture_.SetPixel(x, y, color);
-    if (x == x2 && y == y2) break;
-    const int twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      x += sx;
-    }
-    if (twice <= dx) {
-      error += dx;
-      y += sy;
-    }
-  }
+  ForEachLinePoint(x1, y1, x2, y2, [&](int x, int y) { picture_.SetPixel(x, y, color); });
 }
 
 void FramebufferDevice::DeviceMoveTo(int x, int y) {
