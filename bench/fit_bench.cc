@@ -12,7 +12,6 @@
 
 #include "fit/fit_run.h"
 #include "fit/normal_equations.h"
-#include "platform/unattended_console.h"
 
 namespace korval {
 namespace {
@@ -24,9 +23,9 @@ constexpr int kCoefficients = kDegree + 1;
 DataSet PolynomialData() {
   DataSet data;
   data.count = kMaxPoints;
-  data.weighted = 'W';
+  data.weighted = true;
   for (int i = 1; i <= kMaxPoints; ++i) {
-    const auto at = static_cast<std::size_t>(i);
+    const auto at = static_cast<std::size_t>(i - 1);
     const double x = 0.01 * i;
     data.x[at] = x;
     data.y[at] = 1 - 2 * x + 0.5 * x * x + 0.3 * x * x * x - 0.1 * std::pow(x, 4) +
@@ -40,7 +39,7 @@ DataSet PolynomialData() {
 DataSet ExponentialData() {
   DataSet data = PolynomialData();
   for (int i = 1; i <= kMaxPoints; ++i) {
-    const auto at = static_cast<std::size_t>(i);
+    const auto at = static_cast<std::size_t>(i - 1);
     data.y[at] = 3 * std::exp(0.8 * data.x[at]) * (1 + 0.02 * std::sin(37.0 * i));
   }
   return data;
@@ -48,11 +47,10 @@ DataSet ExponentialData() {
 
 void LinearFit(benchmark::State& state) {
   const DataSet data = PolynomialData();
-  UnattendedConsole console(UnattendedConsole::Text::kDiscard);
   auto result = std::make_unique<FitResult>();
   auto workspace = std::make_unique<FitWorkspace>();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(RunFit(console, data, 'B', kCoefficients, *result, *workspace));
+    benchmark::DoNotOptimize(RunFit(data, *FindForm('B'), kCoefficients, *result, *workspace));
     benchmark::ClobberMemory();
   }
 }
@@ -60,10 +58,9 @@ BENCHMARK(LinearFit);
 
 void NormalEquationsBuild(benchmark::State& state) {
   const DataSet data = PolynomialData();
-  UnattendedConsole console(UnattendedConsole::Text::kDiscard);
   auto result = std::make_unique<FitResult>();
   auto workspace = std::make_unique<FitWorkspace>();
-  RunFit(console, data, 'B', kCoefficients, *result, *workspace);
+  RunFit(data, *FindForm('B'), kCoefficients, *result, *workspace);
   for (auto _ : state) {
     BuildNormalEquations(result->dependentValues, data.weight, workspace->basis,
                          workspace->normalMatrix, workspace->rightHandSide, data.count,
@@ -75,11 +72,10 @@ BENCHMARK(NormalEquationsBuild);
 
 void ExponentialFit(benchmark::State& state) {
   const DataSet data = ExponentialData();
-  UnattendedConsole console(UnattendedConsole::Text::kDiscard);
   auto result = std::make_unique<FitResult>();
   auto workspace = std::make_unique<FitWorkspace>();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(RunFit(console, data, 'C', 2, *result, *workspace));
+    benchmark::DoNotOptimize(RunFit(data, *FindForm('C'), 2, *result, *workspace));
     benchmark::ClobberMemory();
   }
   state.counters["iterations"] = result->iterations;
@@ -100,14 +96,14 @@ void GslWeightedLinearFit(benchmark::State& state) {
   double chiSquared = 0;
   for (auto _ : state) {
     for (std::size_t i = 0; i < n; ++i) {
-      const double x = data.x[i + 1];
+      const double x = data.x[i];
       double power = 1;
       for (std::size_t j = 0; j < kCoefficients; ++j) {
         gsl_matrix_set(design, i, j, power);
         power *= x;
       }
-      gsl_vector_set(y, i, data.y[i + 1]);
-      gsl_vector_set(w, i, data.weight[i + 1]);
+      gsl_vector_set(y, i, data.y[i]);
+      gsl_vector_set(w, i, data.weight[i]);
     }
     gsl_multifit_wlinear(design, w, y, c, covariance, &chiSquared, work);
     benchmark::DoNotOptimize(chiSquared);

@@ -22,8 +22,9 @@ bool OneOf(std::string_view value, std::initializer_list<std::string_view> allow
 
 void CheckRanges(const korval::BatchOptions& options) {
   if (options.action != korval::BatchAction::kFit) return;
-  if (options.form < 'A' || options.form > 'J') std::abort();
-  if (options.form == 'B' ? options.degree < 1 || options.degree > 5 : options.degree != 0) {
+  if (options.form == nullptr) std::abort();
+  if (korval::DegreeDecides(*options.form) ? options.degree < 1 || options.degree > 5
+                                           : options.degree != 0) {
     std::abort();
   }
   if (options.notation != korval::NumberNotation::kDecimal &&
@@ -33,10 +34,7 @@ void CheckRanges(const korval::BatchOptions& options) {
   if (options.png && options.png->empty()) std::abort();
   if (!options.png && (options.title || options.horizontal || options.adapter)) std::abort();
   if (options.horizontal && *options.horizontal != 'A' && *options.horizontal != 'B') std::abort();
-  if (options.horizontal == 'A' &&
-      std::string_view("EFIJ").find(options.form) == std::string_view::npos) {
-    std::abort();
-  }
+  if (options.horizontal == 'A' && options.form->horizontal == nullptr) std::abort();
   if (options.adapter &&
       !OneOf(*options.adapter, {"cga", "ega", "vga", "hercules", "att", "pc3270"})) {
     std::abort();
@@ -46,7 +44,7 @@ void CheckRanges(const korval::BatchOptions& options) {
 // The options as one plain command line: long options with separate values, then "--" and
 // the data file.
 std::vector<std::string> Written(const korval::BatchOptions& options) {
-  std::vector<std::string> line = {"--form", std::string(1, options.form)};
+  std::vector<std::string> line = {"--form", std::string(1, options.form->letter)};
   if (options.degree != 0) line.insert(line.end(), {"--degree", std::to_string(options.degree)});
   line.insert(line.end(), {"--notation", std::string(1, static_cast<char>(options.notation))});
   if (options.table) line.push_back("--table");

@@ -31,13 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!reading.succeeded()) return 0;
   const korval::DataSet& set = reading.data;
   if (set.count < 1 || set.count > korval::kMaxPoints) std::abort();
-  if (set.weighted != 'W' && set.weighted != 'N') std::abort();
 
   const korval::DataFileReading again = korval::ReadDataFile(korval::WriteDataFile(set));
   if (again.outcome != korval::DataFileOutcome::kComplete) std::abort();
   if (again.data.count != set.count || again.data.weighted != set.weighted) std::abort();
-  for (int i = 1; i <= set.count; ++i) {
-    const auto k = static_cast<std::size_t>(i);
+  for (std::size_t k = 0; k < static_cast<std::size_t>(set.count); ++k) {
     if (!SameTo15Digits(again.data.x[k], set.x[k]) || !SameTo15Digits(again.data.y[k], set.y[k]) ||
         !SameTo15Digits(again.data.weight[k], set.weight[k])) {
       std::abort();

@@ -5,13 +5,13 @@
 
 #include "app/batch_options.h"
 #include "dataset/data_file.h"
-#include "dialogue/fit_dialogue.h"
 #include "fit/fit_checks.h"
 #include "fit/fit_run.h"
 #include "fit/forms.h"
 #include "graph/graph_png.h"
 #include "platform/unattended_console.h"
 #include "report/fit_json.h"
+#include "report/fit_messages.h"
 #include "report/fit_report.h"
 #include "report/text_buffer.h"
 #include "ui/number_format.h"
@@ -20,26 +20,6 @@ namespace korval {
 namespace {
 
 constexpr std::string_view kProgram = "korval-fit";
-
-// The messages among what a fit wrote on its console, one per line: without the progress
-// lines, the key wait prompts and empty lines.
-std::vector<std::string> FitMessages(std::string_view written) {
-  constexpr std::string_view kProgress = "Carrying out iteration # ";
-  constexpr std::string_view kKeyWait = "Press any key to continue...";
-  std::vector<std::string> lines;
-  while (!written.empty()) {
-    const std::size_t end = written.find('\n');
-    std::string line(written.substr(0, end));
-    written = end == std::string_view::npos ? std::string_view{} : written.substr(end + 1);
-    for (std::size_t at; (at = line.find(kKeyWait)) != std::string::npos;) {
-      line.erase(at, kKeyWait.size());
-    }
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    if (line.empty() || line.starts_with(kProgress)) continue;
-    lines.push_back(std::move(line));
-  }
-  return lines;
-}
 
 // Message lines for standard error, the first one naming the program and the data file.
 std::string ErrorText(std::string_view source, const std::vector<std::string>& lines) {
@@ -91,7 +71,7 @@ void DrawGraph(const BatchOptions& options, std::string_view source, const DataS
                const FitResult& result, BatchOutcome& outcome) {
   const std::string title =
       options.title ? *options.title
-                    : std::string(GraphEquationText(result.form, result.parameterCount));
+                    : std::string(GraphEquationText(*result.form, result.parameterCount));
   const GraphFileOutcome graph =
       WriteFitGraphFiles(data.x, result, data.count, options.horizontal.value_or('B'), title,
                          DetectAdapter(options.adapter.value_or("vga")),
@@ -120,31 +100,27 @@ BatchOutcome Fit(const BatchOptions& options, std::string_view bytes) {
   const DataSet& data = *points;
 
   const int parameterCount = options.degree + 1;
-  if (options.form == 'B' && parameterCount > data.count) {
-    return Refused(source, {kDegreeTooLargeMessage.begin(), kDegreeTooLargeMessage.end()});
+  const Form& form = *options.form;
+  if (DegreeDecides(form) && parameterCount > data.count) {
+    return Refused(source, DegreeTooLargeMessage());
   }
-  if (const auto refusal = CheckFitData(data, options.form)) {
-    return Refused(source, refusal->lines);
+  if (const auto refusal = CheckFitData(data, form)) {
+    return Refused(source, DataRefusalMessage(*refusal));
   }
-  UnattendedConsole console;
   FitResult result;
   FitWorkspace workspace;
-  if (!RunFit(console, data, options.form, parameterCount, result, workspace)) {
-    return Refused(source, FitMessages(console.text()));
-  }
-  if (const auto refusal = CheckFitResult(result, data.count)) {
-    return Refused(source, refusal->lines);
-  }
+  const FitStatus status = RunFit(data, form, parameterCount, result, workspace);
+  if (status != FitStatus::kFitted) return Refused(source, FitStatusMessage(status));
 
   // An exponential fit that stopped early still gives results; its message is a warning.
-  outcome.err = ErrorText(source, FitMessages(console.text()));
+  outcome.err = ErrorText(source, IterationEndMessage(result.iterationEnd));
   if (options.json) {
     outcome.out = FitResultJson(result, data.count);
   } else {
     TextBuffer report;
     WriteReportBody(report, result, options.notation);
     if (options.table) {
-      WriteResidualTablePage(report, result, data.x, 1, data.count, options.notation);
+      WriteResidualTablePage(report, result, data.x, 0, data.count, options.notation);
     }
     outcome.out = report.text();
   }

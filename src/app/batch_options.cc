@@ -1,9 +1,11 @@
 #include "app/batch_options.h"
 
 #include <array>
+#include <vector>
 
 #include "fit/forms.h"
 #include "platform/graphics_adapter.h"
+#include "ui/characters.h"
 
 namespace korval {
 namespace {
@@ -59,10 +61,6 @@ const OptionDefinition* FindShort(char name) {
   return nullptr;
 }
 
-char Capital(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // The one letter of `value`, capitalised, when it is one of `allowed`; otherwise 0.
 char OneLetterOf(std::string_view value, std::string_view allowed) {
   if (value.size() != 1) return 0;
@@ -74,12 +72,37 @@ std::string Quoted(std::string_view text) {
   return "'" + std::string(text) + "'";
 }
 
+// The letters of the first and the last form, e.g. "A to J" (separator " to ").
+std::string FormRange(std::string_view separator) {
+  return Forms().front().letter + std::string(separator) + Forms().back().letter;
+}
+
+// The letters of the forms that are `wanted`, e.g. "E, F, I and J" (lastSeparator " and ").
+std::string FormLetters(bool (*wanted)(const Form&), std::string_view lastSeparator) {
+  std::vector<char> letters;
+  for (const Form& form : Forms()) {
+    if (wanted(form)) letters.push_back(form.letter);
+  }
+  std::string text;
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    if (i > 0) text += i + 1 == letters.size() ? lastSeparator : ", ";
+    text += letters[i];
+  }
+  return text;
+}
+
+bool HasHorizontalTransform(const Form& form) {
+  return form.horizontal != nullptr;
+}
+
 // Applies one option; the reason when its value is not allowed.
 std::optional<std::string> Apply(Option option, std::string_view value, BatchOptions& options) {
   switch (option) {
     case Option::kForm:
-      options.form = OneLetterOf(value, "ABCDEFGHIJ");
-      if (options.form == 0) return "invalid form " + Quoted(value) + " (one letter A to J)";
+      options.form = value.size() == 1 ? FindForm(Capital(value[0])) : nullptr;
+      if (options.form == nullptr) {
+        return "invalid form " + Quoted(value) + " (one letter " + FormRange(" to ") + ")";
+      }
       break;
     case Option::kDegree:
       if (value.size() != 1 || value[0] < '1' || value[0] > '5') {
@@ -135,17 +158,21 @@ std::optional<std::string> Apply(Option option, std::string_view value, BatchOpt
 // The checks that need the whole command line.
 std::optional<std::string> CheckComplete(const BatchOptions& options, int dataFiles) {
   if (dataFiles == 0) return "no DATAFILE given";
-  if (options.form == 0) return "no form given (--form A to J)";
-  if (options.form == 'B' && options.degree == 0) return "form B needs --degree 1 to 5";
-  if (options.form != 'B' && options.degree != 0) return "--degree is for form B only";
+  if (options.form == nullptr) return "no form given (--form " + FormRange(" to ") + ")";
+  const bool degreeDecides = DegreeDecides(*options.form);
+  if (degreeDecides && options.degree == 0) {
+    return "form " + std::string(1, options.form->letter) + " needs --degree 1 to 5";
+  }
+  if (!degreeDecides && options.degree != 0) {
+    return "--degree is for form " + FormLetters(DegreeDecides, " and ") + " only";
+  }
   if (!options.png && !options.svg) {
     if (options.title) return "--title needs --png";
     if (options.horizontal) return "--horizontal needs --png";
     if (options.adapter) return "--adapter needs --png";
   }
-  if (options.horizontal == 'A' &&
-      std::string_view("EFIJ").find(options.form) == std::string_view::npos) {
-    return "--horizontal A is for forms E, F, I and J only";
+  if (options.horizontal == 'A' && !HasHorizontalTransform(*options.form)) {
+    return "--horizontal A is for forms " + FormLetters(HasHorizontalTransform, " and ") + " only";
   }
   return std::nullopt;
 }
@@ -230,24 +257,28 @@ std::string BatchUsageText() {
       "Fits the points of DATAFILE (a korval data file; - for standard input) to a functional\n"
       "form by least squares and prints the report of the fit.\n"
       "\n"
-      "  -f, --form A..J          functional form (required)\n"
-      "  -d, --degree 1..5        polynomial degree (form B only; required there)\n"
+      "  -f, --form " +
+      FormRange("..") +
+      "          functional form (required)\n"
+      "  -d, --degree 1..5        polynomial degree (form " +
+      FormLetters(DegreeDecides, ", ") +
+      " only; required there)\n"
       "  -n, --notation D|S       report notation: decimal (default) or scientific\n"
       "  -t, --table              append the table of experimental and calculated values\n"
       "      --json               print the full result as JSON instead of the report\n"
       "      --png FILE           also draw the graph into FILE (standard title unless --title)\n"
       "      --svg FILE           also draw the graph into FILE as an SVG drawing\n"
       "      --title TEXT         graph title\n"
-      "      --horizontal A|B     horizontal variable for forms E, F, I, J (default B)\n"
+      "      --horizontal A|B     horizontal variable for forms " +
+      FormLetters(HasHorizontalTransform, ", ") +
+      " (default B)\n"
       "      --adapter NAME       screen geometry of the PNG: cga, ega, vga (default), hercules,\n"
       "                           att, pc3270\n"
       "  -h, --help               show this text\n"
       "      --version            show the version\n"
       "\n"
       "Forms:\n";
-  for (char form = 'A'; form <= 'J'; ++form) {
-    text += "  " + std::string(FormMenuLine(form)) + "\n";
-  }
+  for (const Form& form : Forms()) text += "  " + std::string(form.menuLine) + "\n";
   text +=
       "\n"
       "Exit status: 0 done; 1 the data or the fit was refused (message on standard error);\n"

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <variant>
 
+#include "fit/forms.h"
 #include "ui/number_format.h"
 
 namespace korval {
@@ -16,8 +17,8 @@ enum class BatchAction { kFit, kHelp, kVersion };
 // The command line of korval-fit, checked.
 struct BatchOptions {
   BatchAction action = BatchAction::kFit;
-  char form = 0;   // 'A'..'J'
-  int degree = 0;  // form B only: 1..5
+  const Form* form = nullptr;
+  int degree = 0;  // 1..5 for a form whose degree decides (the polynomial), else 0
   NumberNotation notation = NumberNotation::kDecimal;
   bool table = false;
   bool json = false;

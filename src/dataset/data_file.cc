@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/characters.h"
 #include "ui/number_format.h"
 #include "ui/number_parse.h"
 #include "ui/text_channel.h"
@@ -11,6 +12,9 @@ namespace korval {
 namespace {
 
 constexpr char kEndOfData = 26;  // Ctrl-Z
+// The first line: weighting factors follow each point, or they do not.
+constexpr char kWeightedLetter = 'W';
+constexpr char kUnweightedLetter = 'N';
 constexpr std::size_t kKeptNumberLength = 64;
 constexpr int kFileNumberWidth = 23;  // 15 significant digits
 // The largest magnitude whose 15-digit text still reads back: values above it (up to the
@@ -84,10 +88,6 @@ class DataFileCursor {
   std::size_t next_ = 0;
 };
 
-char Capital(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // A value in the file's form; the few largest values are written one 15th-digit step lower,
 // so that the file reads back (the value changes by less than 6E-15 of itself).
 std::string FileNumber(double value) {
@@ -101,22 +101,22 @@ DataFileReading ReadDataFile(std::string_view bytes) {
   DataFileReading reading;
   DataSet& set = reading.data;
   DataFileCursor file(bytes);
-  set.weighted = Capital(file.FirstCharacter());
+  const char letter = Capital(file.FirstCharacter());
   file.SkipToNextLine();
-  if (set.weighted != 'W' && set.weighted != 'N') {
+  if (letter != kWeightedLetter && letter != kUnweightedLetter) {
     reading.outcome = DataFileOutcome::kBadFirstLine;
     return reading;
   }
-  const bool weighted = set.weighted == 'W';
+  set.weighted = letter == kWeightedLetter;
   for (;;) {
     if (set.count == kMaxPoints) {
       reading.outcome = DataFileOutcome::kMoreThanMaxPoints;
       return reading;
     }
-    const auto p = static_cast<std::size_t>(++set.count);
-    if (!weighted) set.weight[p] = 1;
+    const auto p = static_cast<std::size_t>(set.count++);
+    if (!set.weighted) set.weight[p] = 1;
     if (!file.ReadNumber(set.x[p], reading) || !file.ReadNumber(set.y[p], reading) ||
-        (weighted && !file.ReadNumber(set.weight[p], reading))) {
+        (set.weighted && !file.ReadNumber(set.weight[p], reading))) {
       return reading;
     }
     file.SkipToNextLine();
@@ -126,9 +126,9 @@ DataFileReading ReadDataFile(std::string_view bytes) {
 }
 
 std::string WriteDataFile(const DataSet& set) {
-  std::string text(1, set.weighted);
+  std::string text(1, set.weighted ? kWeightedLetter : kUnweightedLetter);
   text += kLineEnd;
-  for (std::size_t i = 1; i <= static_cast<std::size_t>(set.count); ++i) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(set.count); ++i) {
     text += FileNumber(set.x[i]);
     text += ' ';
     text += FileNumber(set.y[i]);

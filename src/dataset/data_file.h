@@ -38,7 +38,7 @@ struct DataFileReading {
 // point; numbers missing at the end read as 0.
 DataFileReading ReadDataFile(std::string_view bytes);
 
-// The file's text for `set`: the weighted letter, then per point X, Y and the weight (also for
+// The file's text for `set`: W or N as it is weighted, then per point X, Y and the weight (also for
 // unweighted sets) in Scientific(23), one blank apart; every line ends in CR LF.
 std::string WriteDataFile(const DataSet& set);
 

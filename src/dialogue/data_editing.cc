@@ -62,12 +62,11 @@ Next ChangePoint(Console& console, DataSet& set) {
   const auto chosen = ChoosePoint(console, set, "CHANGE");
   if (!chosen) return Next::kMainMenu;
   const int n = *chosen;
-  const auto p = static_cast<std::size_t>(n);
-  const bool weighted = set.weighted == 'W';
+  const auto p = static_cast<std::size_t>(n - 1);
   console.Write("\r\n\r\n");
   const std::string x = FormatScientific(set.x[p], kValueWidth);
   const std::string y = FormatScientific(set.y[p], kValueWidth);
-  if (weighted) {
+  if (set.weighted) {
     console.WriteLine("THE CURRENT VALUES FOR POINT " + FormatInteger(n) + " ARE");
     console.WriteLine("X = " + x + "    Y = " + y +
                       "    W = " + FormatScientific(set.weight[p], kValueWidth));
@@ -78,7 +77,8 @@ Next ChangePoint(Console& console, DataSet& set) {
   console.WriteLine();
   if (!AskReal(console, "New X = ? ", set.x[p], 1)) return Next::kMainMenu;
   if (!AskRealBeside(console, 30, "New Y = ? ", set.y[p])) return Next::kMainMenu;
-  if (weighted && !AskRealBeside(console, 55, "New Wt = ? ", set.weight[p])) return Next::kMainMenu;
+  if (set.weighted && !AskRealBeside(console, 55, "New Wt = ? ", set.weight[p]))
+    return Next::kMainMenu;
   console.Write(kLineEnd);
   console.Write("Your changes to Point " + FormatInteger(n) + " have been made.  ");
   PressAnyKey(console, 'Y');
@@ -91,7 +91,7 @@ Next RemovePoint(Console& console, DataSet& set) {
   if (!chosen) return Next::kMainMenu;
   const int n = *chosen;
   --set.count;
-  for (auto i = static_cast<std::size_t>(n); i <= static_cast<std::size_t>(set.count); ++i) {
+  for (auto i = static_cast<std::size_t>(n - 1); i < static_cast<std::size_t>(set.count); ++i) {
     set.x[i] = set.x[i + 1];
     set.y[i] = set.y[i + 1];
     set.weight[i] = set.weight[i + 1];
@@ -114,14 +114,13 @@ Next AddPoint(Console& console, DataSet& set) {
     return Next::kMainMenu;
   }
   const int n = ++set.count;
-  const auto p = static_cast<std::size_t>(n);
-  const bool weighted = set.weighted == 'W';
-  if (!weighted) set.weight[p] = 1;
+  const auto p = static_cast<std::size_t>(n - 1);
+  if (!set.weighted) set.weight[p] = 1;
   if (!AskReal(console, "Pt # " + FormatInteger(n) + "    X = ? ", set.x[p], 1)) {
     return Next::kMainMenu;
   }
   if (!AskRealBeside(console, 33, "Y = ? ", set.y[p])) return Next::kMainMenu;
-  if (weighted && !AskRealBeside(console, 55, "Wt = ? ", set.weight[p])) return Next::kMainMenu;
+  if (set.weighted && !AskRealBeside(console, 55, "Wt = ? ", set.weight[p])) return Next::kMainMenu;
   console.Write(kLineEnd);
   console.Write("Point " + FormatInteger(n) + " has been entered.  ");
   PressAnyKey(console, 'Y');

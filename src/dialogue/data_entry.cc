@@ -97,16 +97,22 @@ void EnterFromFile(Console& console, DataSet& set) {
   }
 }
 
-// The count typed for keyboard entry; false when the user left. The count is read straight
-// into the set; one outside 0..kMaxPoints is refused and never left there.
+// The count typed for keyboard entry, into the set; false when the user left. Like every typed
+// number, an invalid text the user leaves at counts as 0, and so empties the set; a count
+// outside 0..kMaxPoints is refused and never reaches the set.
 bool AskPointCount(Console& console, DataSet& set) {
-  const std::int16_t previousCount = set.count;
   for (;;) {
-    if (!AskInteger(console, "ENTER THE NUMBER OF DATA POINTS: ", set.count, 1)) return false;
-    if (set.count >= 0 && set.count <= kMaxPoints) return true;
-    const std::string typed = FormatInteger(set.count);
-    const bool tooMany = set.count > kMaxPoints;
-    set.count = previousCount;
+    std::int16_t count = 0;
+    if (!AskInteger(console, "ENTER THE NUMBER OF DATA POINTS: ", count, 1)) {
+      set.count = count;
+      return false;
+    }
+    if (count >= 0 && count <= kMaxPoints) {
+      set.count = count;
+      return true;
+    }
+    const std::string typed = FormatInteger(count);
+    const bool tooMany = count > kMaxPoints;
     console.Write(kLineEnd);
     if (tooMany) {
       console.WriteLine("The Maximum number of data points the program can handle is " +
@@ -131,13 +137,14 @@ void EnterFromKeyboard(Console& console, DataSet& set) {
       AskTwoWay(console, "DO YOU WANT TO INCLUDE WEIGHTING FACTORS WITH YOUR DATA (Y/N)? ", 'Y',
                 'N', kLineEnd);
   if (!weighting) return;
-  set.weighted = *weighting == 'Y' ? 'W' : 'N';
-  for (std::size_t i = 1; i <= static_cast<std::size_t>(set.count); ++i) {
-    if (set.weighted != 'W') set.weight[i] = 1;
-    const std::string prompt = "Pt" + FormatInteger(static_cast<int>(i), 3) + "   X = ? ";
+  set.weighted = *weighting == 'Y';
+  for (int number = 1; number <= set.count; ++number) {
+    const auto i = static_cast<std::size_t>(number - 1);
+    if (!set.weighted) set.weight[i] = 1;
+    const std::string prompt = "Pt" + FormatInteger(number, 3) + "   X = ? ";
     if (!AskReal(console, prompt, set.x[i], 1)) return;
     if (!AskRealBeside(console, 30, "   Y = ? ", set.y[i])) return;
-    if (set.weighted == 'W' && !AskRealBeside(console, 55, "   Wt = ? ", set.weight[i])) return;
+    if (set.weighted && !AskRealBeside(console, 55, "   Wt = ? ", set.weight[i])) return;
   }
 }
 

@@ -1,12 +1,10 @@
 // Main menu choice 2: the numbered table of the points, on the screen or the printer.
 
-#include <algorithm>
 #include <optional>
 #include <string>
 
 #include "dialogue/data_actions.h"
 #include "dialogue/output_device.h"
-#include "platform/printer.h"
 #include "ui/number_format.h"
 #include "ui/prompts.h"
 
@@ -16,34 +14,23 @@ namespace {
 constexpr std::string_view kAtTheCursor =
     "AT THE CURSOR.  (OTHERWISE, PRESS THE ENTER KEY WITHOUT PRESSING Y FIRST.) ";
 
-// One pass of the listing: pages of at most 22 (screen) or 58 (printer) rows, each with the
-// column header and ended by EndPage. An empty set gives one page with only the header.
-void WritePages(Session& session, OutputDevice device, NumberNotation notation) {
+// One pass of the listing: the numbered points in pages, each with the column header.
+void WriteListing(Session& session, OutputDevice device, NumberNotation notation) {
   const DataSet& set = session.data;
-  const bool screen = device == OutputDevice::kScreen;
-  TextChannel& out = screen ? static_cast<TextChannel&>(session.console) : session.printer;
-  const int rowsPerPage = screen ? kScreenRowsPerPage : kPrinterRowsPerPage;
-  const bool weighted = set.weighted == 'W';
-  int remaining = set.count;
-  int first = 1;
-  do {
-    if (screen) session.console.ClearScreen();
-    out.WriteLine(weighted ? "           Pt #       X Value           Y Value           Weight"
-                           : "           Pt #       X Value           Y Value");
+  TextChannel& out = OutputChannel(session.console, session.printer, device);
+  WritePages(session.console, session.printer, device, set.count, [&](int first, int end) {
+    out.WriteLine(set.weighted ? "           Pt #       X Value           Y Value           Weight"
+                               : "           Pt #       X Value           Y Value");
     out.WriteLine();
-    const int rows = std::min(remaining, rowsPerPage);
-    remaining -= rows;
-    for (int i = first; i < first + rows; ++i) {
-      const auto p = static_cast<std::size_t>(i);
-      std::string row = std::string(10, ' ') + FormatInteger(i, 4);
-      row += "     " + FormatColumnValue(set.x[p], notation);
-      row += "     " + FormatColumnValue(set.y[p], notation);
-      if (weighted) row += "     " + FormatColumnValue(set.weight[p], notation);
+    for (int number = first + 1; number <= end; ++number) {
+      const auto i = static_cast<std::size_t>(number - 1);
+      std::string row = std::string(10, ' ') + FormatInteger(number, 4);
+      row += "     " + FormatColumnValue(set.x[i], notation);
+      row += "     " + FormatColumnValue(set.y[i], notation);
+      if (set.weighted) row += "     " + FormatColumnValue(set.weight[i], notation);
       out.WriteLine(row);
     }
-    EndPage(session.console, session.printer, device);
-    first += rows;
-  } while (remaining > 0);
+  });
 }
 
 // A yes question answered at the cursor: Y or y is yes, Escape gives nullopt, any other key no.
@@ -85,17 +72,12 @@ void ListDataSet(Session& session) {
       console.Write("Be sure your printer is ready.  ");
       PressAnyKey(console, 'Y');
       console.Write(kLineEnd);
-      WritePages(session, outputDevice, numberNotation);
+      WriteListing(session, outputDevice, numberNotation);
       // The listing is one print job, delivered as soon as its last page has ended.
-      try {
-        session.printer.FinishJob();
-      } catch (const PrinterRefused&) {
-        ReportPrinterRefused(console);
-        return;
-      }
+      if (!FinishPrintJob(console, session.printer)) return;
     } else {
       for (;;) {
-        WritePages(session, outputDevice, numberNotation);
+        WriteListing(session, outputDevice, numberNotation);
         console.Write("\r\n\r\n");
         const auto again = AskYes(
             console,

@@ -1,6 +1,7 @@
 #include "dialogue/fit_dialogue.h"
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "dialogue/graph_dialogue.h"
@@ -8,7 +9,10 @@
 #include "fit/fit_checks.h"
 #include "fit/fit_run.h"
 #include "fit/forms.h"
+#include "report/fit_messages.h"
 #include "report/fit_report.h"
+#include "ui/characters.h"
+#include "ui/number_format.h"
 #include "ui/prompts.h"
 
 namespace korval {
@@ -20,28 +24,34 @@ constexpr std::string_view kGraphOffer =
     "The graph will REMAIN DISPLAYED until a key is pressed.\r\n\r\n"
     "Enter Y or N to indicate your choice: ";
 
-// The form menu until a letter A to J is given; nullopt on Escape. The menu fills the 25 rows
-// with the prompt on the last one.
-std::optional<char> AskForm(Console& console) {
+// The form menu until the letter of a form is given; nullptr on Escape. With the ten forms the
+// menu fills the 25 rows, with the prompt on the last one.
+const Form* AskForm(Console& console) {
+  const std::span<const Form> forms = Forms();
+  const std::string first(1, forms.front().letter);
+  const std::string last(1, forms.back().letter);
   for (;;) {
     console.ClearScreen();
     console.WriteLine(
         "    HERE ARE THE CHOICES OF FUNCTIONAL FORMS THAT CAN BE USED TO FIT THE DATA");
     console.WriteLine();
     console.WriteLine();
-    for (char form = 'A'; form <= 'J'; ++form) {
-      console.WriteLine(std::string(10, ' ') + std::string(FormMenuLine(form)));
+    for (const Form& form : forms) {
+      console.WriteLine(std::string(10, ' ') + std::string(form.menuLine));
       console.WriteLine();
     }
     console.WriteLine();
-    console.Write("       ENTER A LETTER IN THE RANGE A THROUGH J TO INDICATE YOUR CHOICE. ");
-    int key = console.ReadKey();
-    if (key == kEscapeKey) return std::nullopt;
+    console.Write("       ENTER A LETTER IN THE RANGE " + first + " THROUGH " + last +
+                  " TO INDICATE YOUR CHOICE. ");
+    const int key = console.ReadKey();
+    if (key == kEscapeKey) return nullptr;
     EchoKey(console, key);
-    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
-    if (key >= 'A' && key <= 'J') return static_cast<char>(key);
+    if (key > 0 && key < 128) {
+      if (const Form* form = FindForm(static_cast<char>(Capital(key)))) return form;
+    }
     console.Write(kLineEnd);
-    console.WriteLine("YOU DID NOT ENTER A LETTER BETWEEN A AND J.  THESE ARE THE ONLY VALID");
+    console.WriteLine("YOU DID NOT ENTER A LETTER BETWEEN " + first + " AND " + last +
+                      ".  THESE ARE THE ONLY VALID");
     console.Write("RESPONSES.  PLEASE TRY AGAIN.  ");
     PressAnyKey(console, 'Y');
   }
@@ -64,7 +74,7 @@ std::optional<int> AskPolynomialCoefficients(Console& console, int count) {
     if (key >= '1' && key <= '5') {
       const int parameterCount = key - '0' + 1;
       if (parameterCount <= count) return parameterCount;
-      for (const std::string_view line : kDegreeTooLargeMessage) console.WriteLine(line);
+      for (const std::string& line : DegreeTooLargeMessage()) console.WriteLine(line);
     } else {
       console.WriteLine(
           "YOUR CHOICE OF THE MAXIMUM POWER OF X IN THE FITTING POLYNOMIAL WAS NOT IN");
@@ -75,10 +85,33 @@ std::optional<int> AskPolynomialCoefficients(Console& console, int count) {
 }
 
 // A fit that cannot be carried out or reported: its message and a key wait.
-void ShowRefusal(Console& console, const FitRefusal& refusal) {
+void ShowRefusal(Console& console, const MessageLines& message) {
   console.Write(kLineEnd);
-  for (const std::string& line : refusal.lines) console.WriteLine(line);
+  for (const std::string& line : message) console.WriteLine(line);
   PressAnyKey(console, 'Y');
+}
+
+// The progress line of each iteration of an exponential fit.
+void ShowIteration(Console& console, int iteration) {
+  console.Write("Carrying out iteration # ");
+  console.WriteLine(FormatInteger(iteration));
+}
+
+// An exponential iteration that ended early: its warning and a key wait, below the progress
+// lines. The fit goes on to its report.
+void ShowIterationEnd(Console& console, IterationEnd end) {
+  const MessageLines message = IterationEndMessage(end);
+  if (message.empty()) return;
+  console.Write(kLineEnd);
+  for (std::size_t i = 0; i + 1 < message.size(); ++i) console.WriteLine(message[i]);
+  // The zero-slope message ends beside its key wait, the other one above it.
+  if (end == IterationEnd::kZeroSlope) {
+    console.Write(message.back() + "  ");
+  } else {
+    console.WriteLine(message.back());
+  }
+  PressAnyKey(console, 'Y');
+  console.Write(kLineEnd);
 }
 
 // The graph offer, made only when start-up found an adapter that can draw.
@@ -95,28 +128,36 @@ void RunFitDialogue(Session& session) {
   Console& console = session.console;
   const DataSet& data = session.data;
   const auto form = AskForm(console);
-  if (!form) return;
+  if (form == nullptr) return;
   int parameterCount = 0;
-  if (*form == 'B') {
+  if (DegreeDecides(*form)) {
     const auto chosen = AskPolynomialCoefficients(console, data.count);
     if (!chosen) return;
     parameterCount = *chosen;
   }
   if (const auto refusal = CheckFitData(data, *form)) {
-    ShowRefusal(console, *refusal);
+    ShowRefusal(console, DataRefusalMessage(*refusal));
     return;
   }
 
   FitResult result;
   FitWorkspace workspace;
-  if (!RunFit(console, data, *form, parameterCount, result, workspace)) {
-    // The solver has written why; nothing of the fit can be reported.
-    PressAnyKey(console, 'Y');
-    return;
-  }
-  if (const auto refusal = CheckFitResult(result, data.count)) {
-    ShowRefusal(console, *refusal);
-    return;
+  // The exponential fit shows its iterations on a screen of their own.
+  if (form->method == FitMethod::kExponential) console.ClearScreen();
+  const auto showIteration = [&console](int iteration) { ShowIteration(console, iteration); };
+  const FitStatus status = RunFit(data, *form, parameterCount, result, workspace, showIteration);
+  ShowIterationEnd(console, result.iterationEnd);
+  switch (status) {
+    case FitStatus::kFitted:
+      break;
+    case FitStatus::kSingularWhileScanning:
+    case FitStatus::kSingularByPivotCounts:
+      for (const std::string& line : FitStatusMessage(status)) console.WriteLine(line);
+      PressAnyKey(console, 'Y');
+      return;
+    case FitStatus::kNumberTooLarge:
+      ShowRefusal(console, FitStatusMessage(status));
+      return;
   }
 
   ShowFitReport(console, session.printer, data.x, data.count, result);

@@ -5,9 +5,9 @@
 #include "fit/forms.h"
 #include "graph/fit_graph.h"
 #include "graph/graph_png.h"
+#include "ui/characters.h"
 #include "ui/number_format.h"
 #include "ui/prompts.h"
-#include "ui/text_screen.h"
 
 namespace korval {
 namespace {
@@ -49,12 +49,11 @@ void RefuseGraph(Console& console, const std::string& why) {
   PressAnyKey(console, 'Y');
 }
 
-std::string VariableQuestion(char form, const std::string& title) {
-  const bool logarithm = form == 'J';
-  const std::string indent(logarithm ? 36 : 37, ' ');
+std::string VariableQuestion(const HorizontalTransform& transform, const std::string& title) {
+  const std::string indent(static_cast<std::size_t>(transform.indent), ' ');
   std::string text = "FOR THE GRAPH OF THE EQUATION " + title + "\r\n";
   text += "WHICH VARAIBLE DO YOU WANT PLOTTED ON THE HORIZONTAL AXIS?\r\n\r\n";
-  text += indent + (logarithm ? "A.  Ln(X)" : "A.  1/X") + "\r\n\r\n";
+  text += indent + std::string(transform.choice) + "\r\n\r\n";
   text += indent + "B.  X\r\n\r\n";
   text += std::string(21, ' ') + "ENTER A OR B TO INDICATE YOUR CHOICE ";
   return text;
@@ -83,7 +82,7 @@ void ShowFitGraph(Session& session, const DataSet::Values& x, const FitResult& r
 void ShowFitGraph(Session& session, GraphScreen& screen, const DataSet::Values& x,
                   const FitResult& result, int count) {
   Console& console = session.console;
-  const char form = result.form;
+  const Form& form = *result.form;
   if (count > kMaxGraphedPoints) {
     RefuseTooManyPoints(console, count);
     return;
@@ -110,7 +109,7 @@ void ShowFitGraph(Session& session, GraphScreen& screen, const DataSet::Values& 
     std::string title(GraphEquationText(form, result.parameterCount));
     char choice = kPlainVariable;
     if (HasTransformedVariable(form)) {
-      const auto answer = AskTwoWay(console, VariableQuestion(form, title), 'A', 'B');
+      const auto answer = AskTwoWay(console, VariableQuestion(*form.horizontal, title), 'A', 'B');
       if (!answer) return;
       choice = *answer;
       console.ClearScreen();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/printer.h"
 #include "ui/console.h"
 
@@ -11,10 +13,21 @@ enum class OutputDevice : char { kScreen = 'S', kPrinter = 'P' };
 inline constexpr int kScreenRowsPerPage = 22;
 inline constexpr int kPrinterRowsPerPage = 58;
 
+// The channel the device's text goes to: the console or the current print job.
+TextChannel& OutputChannel(Console& console, Printer& printer, OutputDevice device);
+
 // Ends a page: the key wait on the screen, a form feed and line end on the printer.
 void EndPage(Console& console, Printer& printer, OutputDevice device);
 
-// After the printer refused a listing or report: the message and a key wait.
-void ReportPrinterRefused(Console& console);
+// A table of `rows` rows in pages of at most 22 (screen) or 58 (printer) rows: for each page
+// the screen is cleared (screen only), writePage(first, end) writes the page's heading and its
+// rows first..end - 1 (counted from 0), and EndPage ends it. No rows still give one page, with
+// the heading alone.
+void WritePages(Console& console, Printer& printer, OutputDevice device, int rows,
+                const std::function<void(int first, int end)>& writePage);
+
+// Delivers the print job of a listing or report. False when the printer refused it; the
+// refusal has then been reported on the console, with a key wait.
+bool FinishPrintJob(Console& console, Printer& printer);
 
 }  // namespace korval

@@ -39,8 +39,7 @@ class ReportCycle {
         printer_(printer),
         device_(device),
         notation_(notation),
-        out_(device == OutputDevice::kScreen ? static_cast<TextChannel&>(console)
-                                             : static_cast<TextChannel&>(printer)) {}
+        out_(OutputChannel(console, printer, device)) {}
 
   bool screen() const { return device_ == OutputDevice::kScreen; }
   NumberNotation notation() const { return notation_; }
@@ -60,30 +59,12 @@ class ReportCycle {
 
   // Ends the cycle's output: a print job is delivered. False when the printer refused it
   // (the refusal has been reported on the console).
-  bool Close() {
-    if (screen()) return true;
-    try {
-      printer_.FinishJob();
-      return true;
-    } catch (const PrinterRefused&) {
-      ReportPrinterRefused(console_);
-      return false;
-    }
-  }
+  bool Close() { return screen() || FinishPrintJob(console_, printer_); }
 
   void WriteTable(const DataSet::Values& x, int count, const FitResult& result) {
-    const int rowsPerPage = screen() ? kScreenRowsPerPage : kPrinterRowsPerPage;
-    int remaining = count;
-    int first = 1;
-    // At least one page, so that no points still give the heading.
-    do {
-      if (screen()) console_.ClearScreen();
-      const int rows = std::min(remaining, rowsPerPage);
-      remaining -= rows;
-      WriteResidualTablePage(out_, result, x, first, first + rows - 1, notation_);
-      EndPage();
-      first += rows;
-    } while (remaining > 0);
+    WritePages(console_, printer_, device_, count, [&](int first, int end) {
+      WriteResidualTablePage(out_, result, x, first, end, notation_);
+    });
   }
 
  private:

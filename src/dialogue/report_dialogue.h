@@ -7,7 +7,7 @@
 
 namespace korval {
 
-// The results report of a finished fit of points 1..count: the device and notation questions
+// The results report of a finished fit of `count` points: the device and notation questions
 // on the console, the body on the screen or as a print job on `printer`, the residual table
 // offered in pages (22 rows on the screen, 58 on the printer) and the offer to do it all
 // again. Escape at any question ends the report. A print job is delivered when its cycle ends;

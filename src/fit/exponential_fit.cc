@@ -1,21 +1,12 @@
 #include "fit/exponential_fit.h"
 
 #include <cmath>
-#include <cstdint>
-
-#include "ui/number_format.h"
-#include "ui/prompts.h"
 
 namespace korval {
 namespace {
 
 constexpr double kRelativeTolerance = 0.000001;
-constexpr int kMostIterations = 30;
 constexpr double kSlopeAfterZeroDerivative = 1.0;
-
-constexpr std::size_t At(int index) {
-  return static_cast<std::size_t>(index);
-}
 
 // The slope of the unweighted straight line through (x_i, ln y_i).
 double StartingSlope(const DataSet::Values& x, const DataSet::Values& y, int count) {
@@ -23,9 +14,9 @@ double StartingSlope(const DataSet::Values& x, const DataSet::Values& y, int cou
   double sxx = 0;
   double sl = 0;
   double sxl = 0;
-  for (int i = 1; i <= count; ++i) {
-    const double xi = x[At(i)];
-    const double l = std::log(y[At(i)]);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+    const double xi = x[i];
+    const double l = std::log(y[i]);
     sx += xi;
     sxx += xi * xi;
     sl += l;
@@ -47,10 +38,10 @@ struct IterationSums {
 IterationSums SumsAt(double b, const DataSet::Values& x, const DataSet::Values& y,
                      const DataSet::Values& weight, int count) {
   IterationSums s;
-  for (int i = 1; i <= count; ++i) {
-    const double xi = x[At(i)];
-    const double w = weight[At(i)];
-    const double f = std::exp(b * xi) / y[At(i)];
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+    const double xi = x[i];
+    const double w = weight[i];
+    const double f = std::exp(b * xi) / y[i];
     s.s1 += w * f;
     s.s2 += w * f * f;
     s.s3 += w * xi * f;
@@ -64,22 +55,20 @@ IterationSums SumsAt(double b, const DataSet::Values& x, const DataSet::Values& 
 
 }  // namespace
 
-void FitExponential(Console& console, const DataSet::Values& x, const DataSet::Values& weight,
-                    int count, FitResult& result) {
+IterationEnd FitExponential(const DataSet::Values& x, const DataSet::Values& weight, int count,
+                            FitResult& result, IterationProgress progress) {
   const DataSet::Values& y = result.dependentValues;
-  console.ClearScreen();
   result.parameterCount = 2;
   double b = StartingSlope(x, y, count);
 
-  std::int16_t iteration = 0;
+  int iteration = 0;
   bool stop = false;
   bool withinTolerance = false;
   bool overflow = !std::isfinite(b);
   IterationSums sums;
-  while (!overflow && !stop && !withinTolerance && iteration < kMostIterations) {
+  while (!overflow && !stop && !withinTolerance && iteration < kMostExponentialIterations) {
     ++iteration;
-    console.Write("Carrying out iteration # ");
-    console.WriteLine(FormatInteger(iteration));
+    progress(iteration);
     sums = SumsAt(b, x, y, weight, count);
     // D(B) = 0 is the condition for the best B once A = S1/S2; E = dD/dB.
     const double d = sums.s1 * sums.s4 - sums.s3 * sums.s2;
@@ -89,13 +78,6 @@ void FitExponential(Console& console, const DataSet::Values& x, const DataSet::V
       overflow = true;
     } else if (e == 0) {
       stop = true;
-      console.Write(kLineEnd);
-      console.WriteLine(
-          "ERROR IN EXPONENTIAL FITTING PROCEDURE; SLOPE = 0.  Procedure terminated with");
-      console.WriteLine("Exponential Parameter B set equal to 1.0.  Recommend that data be fit to");
-      console.Write("Functional form ln(Y) = A + BX.  ");
-      PressAnyKey(console, 'Y');
-      console.Write(kLineEnd);
       b = kSlopeAfterZeroDerivative;
     } else {
       const double step = d / e;
@@ -105,10 +87,9 @@ void FitExponential(Console& console, const DataSet::Values& x, const DataSet::V
   }
 
   result.iterations = iteration;
-  result.overflow = overflow;
   if (overflow) {
     result.iterationEnd = IterationEnd::kOverflow;
-    return;
+    return result.iterationEnd;
   }
   if (stop) {
     result.iterationEnd = IterationEnd::kZeroSlope;
@@ -116,27 +97,20 @@ void FitExponential(Console& console, const DataSet::Values& x, const DataSet::V
     result.iterationEnd = IterationEnd::kConverged;
   } else {
     result.iterationEnd = IterationEnd::kNoConvergence;
-    console.Write(kLineEnd);
-    console.Write("IN EXPONENTIAL FITTING PROCEDURE NO CONVERGENCE WAS OBTAINED IN ");
-    console.WriteLine(FormatInteger(kMostIterations));
-    console.Write("ITERATIONS.   Final values after ");
-    console.Write(FormatInteger(kMostIterations));
-    console.WriteLine(" iterations returned as results.");
-    PressAnyKey(console, 'Y');
-    console.Write(kLineEnd);
   }
 
   const double a = sums.s1 / sums.s2;
-  result.coefficients[1] = a;
-  result.coefficients[2] = b;
+  result.coefficients[0] = a;
+  result.coefficients[1] = b;
   result.residualSumOfSquares = 0;
-  for (int i = 1; i <= count; ++i) {
-    const double calculated = std::exp(b * x[At(i)]) * a;
-    const double difference = calculated - y[At(i)];
-    result.calculatedValues[At(i)] = calculated;
-    result.differences[At(i)] = difference;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+    const double calculated = std::exp(b * x[i]) * a;
+    const double difference = calculated - y[i];
+    result.calculatedValues[i] = calculated;
+    result.differences[i] = difference;
     result.residualSumOfSquares += difference * difference;
   }
+  return result.iterationEnd;
 }
 
 }  // namespace korval

@@ -1,31 +1,41 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
-#include <string>
-#include <vector>
+#include <string_view>
+#include <variant>
 
 #include "dataset/data_set.h"
-#include "fit/fit_result.h"
+#include "fit/forms.h"
 
 namespace korval {
 
-// Why a fit is not carried out or not reported: its message lines, each to be written with a
-// line end (the dialogue writes them on the console, korval-fit on stderr).
-struct FitRefusal {
-  std::vector<std::string> lines;
+// Why the data cannot be fitted to a form: fewer points than the form has coefficients,
+struct TooFewPoints {
+  int needed;  // the form's number of coefficients
+  int count;   // the points of the set
 };
+// a point where a transform of the form has no value,
+struct PointOutsideDomain {
+  std::size_t index;  // the first such point's, in the data set
+  double x;
+  double y;
+  std::string_view condition;  // the condition it breaks, e.g. "X MUST NOT BE 0."
+};
+// for an exponential fit, points that all have the same X,
+struct AllXEqual {
+  double x;
+};
+// or X values too close together, for their size, to start its iteration.
+struct XTooClose {};
+using DataRefusal = std::variant<TooFewPoints, PointOutsideDomain, AllXEqual, XTooClose>;
 
 // Refuses a fit that has no defined result, before it starts: fewer points than the form has
-// coefficients (for form B only when `parameterCount`, its degree + 1, is given: the fit
-// dialogue's degree question checks this itself); for form C X values that are all equal (or
-// too close together, for their size, to give a starting slope); a point outside the domain
-// of the form (Y > 0 for C, D, E, F; Y not 0 for G; X not 0 for E, F, H, I; X > 0 for F, J),
-// naming the first such point. nullopt when the fit may go ahead.
-std::optional<FitRefusal> CheckFitData(const DataSet& data, char form, int parameterCount = 0);
-
-// Refuses a finished fit whose working values overflowed (result.overflow) or that holds a
-// non-finite number among the coefficients, the statistics or the values of points 1..count. An
-// undefined correlation (NaN, see HasCorrelation) is not an overflow. Not for a singular fit.
-std::optional<FitRefusal> CheckFitResult(const FitResult& result, int count);
+// coefficients (for a form whose degree decides only when `parameterCount`, degree + 1, is
+// given: the fit dialogue's degree question checks this itself); a point outside the domain of
+// the form, the first such point; for the exponential fit X values that are all equal (or too
+// close together, for their size, to give a starting slope). nullopt when the fit may go ahead.
+std::optional<DataRefusal> CheckFitData(const DataSet& data, const Form& form,
+                                        int parameterCount = 0);
 
 }  // namespace korval

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 
 #include "dataset/data_set.h"
 
 namespace korval {
 
 inline constexpr int kMaxParameters = 6;
+
+struct Form;
 
 // How the iteration of an exponential fit ended.
 enum class IterationEnd : char {
@@ -17,12 +18,12 @@ enum class IterationEnd : char {
   kOverflow,       // the sums of an iteration overflowed; the iteration stopped there
 };
 
-// Everything one fit produces, read by the report and the graph. Per-point arrays are indexed
-// by point number 1..count and coefficient arrays by 1..parameterCount (element 0 unused), as
-// the data set is.
+// Everything one fit produces, read by the report and the graph. Per-point arrays hold the
+// points in elements 0..count - 1, as the data set does, coefficient arrays A, B, ... in
+// elements 0..parameterCount - 1.
 struct FitResult {
   using PointValues = DataSet::Values;
-  using Coefficients = std::array<double, kMaxParameters + 1>;
+  using Coefficients = std::array<double, kMaxParameters>;
 
   PointValues dependentValues{};   // Y, Ln Y or 1/Y by the form
   PointValues calculatedValues{};  // model value at each point, same space
@@ -33,14 +34,9 @@ struct FitResult {
   double pointStdDev = 0;
   double residualSumOfSquares = 0;
   double correlation = 0;  // NaN when it has no value (see HasCorrelation)
-  std::int16_t parameterCount = 0;
-  char form = 'A';
-  bool singular = false;
-  // A number too large for a double arose in the working values of the fit (the normal
-  // equations, or the start value and sums of the exponential fit): nothing of the result may
-  // be reported (see CheckFitResult).
-  bool overflow = false;
-  // Exponential fit (form C) only: the number of iterations carried out and how they ended.
+  int parameterCount = 0;
+  const Form* form = nullptr;  // the form fitted (see forms.h)
+  // Exponential fit only: the number of iterations carried out and how they ended.
   int iterations = 0;
   IterationEnd iterationEnd = IterationEnd::kConverged;
 };

@@ -41,10 +41,9 @@ void ComputeFitStatistics(const PointSums& sums, const ParameterMatrix& inverseM
   const int nu = count > n ? count - n : 1;
   result.pointStdDev = std::sqrt(rss / nu);
   const double t = StudentT95(nu);
-  for (int j = 1; j <= n; ++j) {
-    const auto at = static_cast<std::size_t>(j);
-    result.coefficientStdDevs[at] = std::sqrt(inverseMatrix[at][at]) * result.pointStdDev;
-    result.confidenceHalfWidths[at] = result.coefficientStdDevs[at] * t;
+  for (std::size_t j = 0; j < static_cast<std::size_t>(n); ++j) {
+    result.coefficientStdDevs[j] = std::sqrt(inverseMatrix[j][j]) * result.pointStdDev;
+    result.confidenceHalfWidths[j] = result.coefficientStdDevs[j] * t;
   }
 }
 

@@ -1,101 +1,102 @@
 #include "fit/gauss_jordan.h"
 
 #include <cmath>
+#include <utility>
 
 namespace korval {
 namespace {
 
-constexpr std::size_t At(int index) {
-  return static_cast<std::size_t>(index);
+// The working state of one solution: a and b are the caller's inverse and solution arrays,
+// transformed in place.
+struct GaussJordanState {
+  ParameterMatrix& a;
+  ParameterVector& b;
+  std::size_t n = 0;
+  std::array<int, kMaxParameters> pivotCounts{};
+  std::array<std::size_t, kMaxParameters> pivotRows{};
+  std::array<std::size_t, kMaxParameters> pivotColumns{};
+  // The pivot position persists from one pass to the next.
+  std::size_t pivotRow = 0;
+  std::size_t pivotColumn = 0;
+};
+
+// Exchanges rows `first` and `second` of a (columns 0..n - 1) and the same two elements of b.
+void InterchangeRows(ParameterMatrix& a, ParameterVector& b, std::size_t first, std::size_t second,
+                     std::size_t n) {
+  for (std::size_t l = 0; l < n; ++l) std::swap(a[first][l], a[second][l]);
+  std::swap(b[first], b[second]);
 }
 
-}  // namespace
-
-void InterchangeRows(ParameterMatrix& a, ParameterVector& b, int first, int second, int n) {
-  for (int l = 1; l <= n; ++l) std::swap(a[At(first)][At(l)], a[At(second)][At(l)]);
-  std::swap(b[At(first)], b[At(second)]);
-}
-
-bool GaussJordanEliminate(TextChannel& console, GaussJordanState& state) {
+// The n elimination passes. False when the scan of a pass found the matrix singular.
+bool GaussJordanEliminate(GaussJordanState& state) {
   ParameterMatrix& a = state.a;
   ParameterVector& b = state.b;
-  const int n = state.n;
-  for (int pass = 1; pass <= n; ++pass) {
+  const std::size_t n = state.n;
+  for (std::size_t pass = 0; pass < n; ++pass) {
     double largest = 0;
     bool found = false;
-    for (int j = 1; j <= n; ++j) {
-      if (state.pivotCounts[At(j)] == 1) continue;
-      for (int k = 1; k <= n; ++k) {
-        if (state.pivotCounts[At(k)] > 1) {
-          console.WriteLine("ERROR: Matrix is Singular.");
-          return false;
-        }
-        if (state.pivotCounts[At(k)] == 0 && std::fabs(a[At(j)][At(k)]) > largest) {
-          largest = std::fabs(a[At(j)][At(k)]);
-          state.pivotRow = static_cast<std::int16_t>(j);
-          state.pivotColumn = static_cast<std::int16_t>(k);
+    for (std::size_t j = 0; j < n; ++j) {
+      if (state.pivotCounts[j] == 1) continue;
+      for (std::size_t k = 0; k < n; ++k) {
+        if (state.pivotCounts[k] > 1) return false;
+        if (state.pivotCounts[k] == 0 && std::fabs(a[j][k]) > largest) {
+          largest = std::fabs(a[j][k]);
+          state.pivotRow = j;
+          state.pivotColumn = k;
           found = true;
         }
       }
     }
     // Without a candidate the previous pass's position stays in force; the first pass has
     // none to keep (the matrix is all zero).
-    if (!found && pass == 1) {
-      console.WriteLine("ERROR: Matrix is Singular.");
-      return false;
-    }
-    const int row = state.pivotRow;
-    const int column = state.pivotColumn;
-    ++state.pivotCounts[At(column)];
-    state.pivotRows[At(pass)] = static_cast<std::int16_t>(row);
-    state.pivotColumns[At(pass)] = static_cast<std::int16_t>(column);
-    if (row != column) InterchangeRows(a, b, row, column, n);
-    const int c = column;
-    const double pivot = a[At(c)][At(c)];
+    if (!found && pass == 0) return false;
+    const std::size_t row = state.pivotRow;
+    const std::size_t c = state.pivotColumn;
+    ++state.pivotCounts[c];
+    state.pivotRows[pass] = row;
+    state.pivotColumns[pass] = c;
+    if (row != c) InterchangeRows(a, b, row, c, n);
+    const double pivot = a[c][c];
     // A reused position can hold an exact 0 after the rows were exchanged back; the pivot
     // count of 2 already marks the matrix singular, so the pass does no arithmetic with it.
     if (pivot == 0) continue;
-    a[At(c)][At(c)] = 1;
-    for (int l = 1; l <= n; ++l) a[At(c)][At(l)] /= pivot;
-    b[At(c)] /= pivot;
-    for (int ll = 1; ll <= n; ++ll) {
+    a[c][c] = 1;
+    for (std::size_t l = 0; l < n; ++l) a[c][l] /= pivot;
+    b[c] /= pivot;
+    for (std::size_t ll = 0; ll < n; ++ll) {
       if (ll == c) continue;
-      const double d = a[At(ll)][At(c)];
-      a[At(ll)][At(c)] = 0;
-      for (int l = 1; l <= n; ++l) a[At(ll)][At(l)] -= a[At(c)][At(l)] * d;
-      b[At(ll)] -= b[At(c)] * d;
+      const double d = a[ll][c];
+      a[ll][c] = 0;
+      for (std::size_t l = 0; l < n; ++l) a[ll][l] -= a[c][l] * d;
+      b[ll] -= b[c] * d;
     }
   }
   return true;
 }
 
-void SolveLinearSystem(TextChannel& console, ParameterMatrix matrix, ParameterMatrix& inverse,
-                       ParameterVector rightHandSide, ParameterVector& solution, int n,
-                       bool& singular) {
-  singular = false;
-  for (int i = 1; i <= n; ++i) {
-    for (int j = 1; j <= n; ++j) inverse[At(i)][At(j)] = matrix[At(i)][At(j)];
-    solution[At(i)] = rightHandSide[At(i)];
+}  // namespace
+
+SolveStatus SolveLinearSystem(const ParameterMatrix& matrix, ParameterMatrix& inverse,
+                              const ParameterVector& rightHandSide, ParameterVector& solution,
+                              int parameterCount) {
+  const auto n = static_cast<std::size_t>(parameterCount);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 0; j < n; ++j) inverse[i][j] = matrix[i][j];
+    solution[i] = rightHandSide[i];
   }
   GaussJordanState state{inverse, solution, n};
-  if (!GaussJordanEliminate(console, state)) {
-    singular = true;
-    return;
-  }
-  // Undo the column order of the inverse.
-  for (int l = n; l >= 1; --l) {
-    const int row = state.pivotRows[At(l)];
-    const int column = state.pivotColumns[At(l)];
+  if (!GaussJordanEliminate(state)) return SolveStatus::kSingularWhileScanning;
+  // Undo the column order of the inverse, the last pass first.
+  for (std::size_t pass = n; pass-- > 0;) {
+    const std::size_t row = state.pivotRows[pass];
+    const std::size_t column = state.pivotColumns[pass];
     if (row == column) continue;
-    for (int k = 1; k <= n; ++k) std::swap(inverse[At(k)][At(row)], inverse[At(k)][At(column)]);
+    for (std::size_t k = 0; k < n; ++k) std::swap(inverse[k][row], inverse[k][column]);
   }
-  for (int j = 1; j <= n; ++j) {
-    if (state.pivotCounts[At(j)] != 1) {
-      console.WriteLine("ERROR: Matrix is singular.");
-      singular = true;
-      return;
-    }
+  for (std::size_t j = 0; j < n; ++j) {
+    if (state.pivotCounts[j] != 1) return SolveStatus::kSingularByPivotCounts;
   }
+  return SolveStatus::kSolved;
 }
 
 }  // namespace korval

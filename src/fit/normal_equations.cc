@@ -5,10 +5,6 @@
 namespace korval {
 namespace {
 
-constexpr std::size_t At(int index) {
-  return static_cast<std::size_t>(index);
-}
-
 // The sums for n basis functions, n fixed at compile time so that the 42 running sums can
 // live in registers. The points form the outer loop so that the sums advance together; each
 // sum still adds its terms in ascending order of the points, so every element is the same
@@ -19,19 +15,19 @@ void SumNormalEquations(const FitResult::PointValues& dependentValues,
                         ParameterMatrix& normalMatrix, ParameterVector& rightHandSide, int count) {
   double sums[n][n] = {};
   double right[n] = {};
-  for (int k = 1; k <= count; ++k) {
-    const auto& phi = basis[At(k)];
-    const double w = weight[At(k)];
-    const double wy = w * dependentValues[At(k)];
+  for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) {
+    const auto& phi = basis[k];
+    const double w = weight[k];
+    const double wy = w * dependentValues[k];
     for (std::size_t i = 0; i < n; ++i) {
-      const double wPhi = w * phi[i + 1];
-      for (std::size_t j = 0; j < n; ++j) sums[i][j] += wPhi * phi[j + 1];
-      right[i] += wy * phi[i + 1];
+      const double wPhi = w * phi[i];
+      for (std::size_t j = 0; j < n; ++j) sums[i][j] += wPhi * phi[j];
+      right[i] += wy * phi[i];
     }
   }
   for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = 0; j < n; ++j) normalMatrix[i + 1][j + 1] = sums[i][j];
-    rightHandSide[i + 1] = right[i];
+    for (std::size_t j = 0; j < n; ++j) normalMatrix[i][j] = sums[i][j];
+    rightHandSide[i] = right[i];
   }
 }
 
@@ -62,29 +58,30 @@ void BuildNormalEquations(const FitResult::PointValues& dependentValues,
   }
 }
 
-void EvaluateLinearFit(TextChannel& console, const BasisMatrix& basis,
-                       const ParameterMatrix& normalMatrix, const ParameterVector& rightHandSide,
-                       ParameterMatrix& inverseMatrix, int count, FitResult& result) {
-  const int n = result.parameterCount;
-  SolveLinearSystem(console, normalMatrix, inverseMatrix, rightHandSide, result.coefficients, n,
-                    result.singular);
-  if (result.singular) return;
+SolveStatus EvaluateLinearFit(const BasisMatrix& basis, const ParameterMatrix& normalMatrix,
+                              const ParameterVector& rightHandSide, ParameterMatrix& inverseMatrix,
+                              int count, FitResult& result) {
+  const SolveStatus status = SolveLinearSystem(normalMatrix, inverseMatrix, rightHandSide,
+                                               result.coefficients, result.parameterCount);
+  if (status != SolveStatus::kSolved) return status;
+  const auto n = static_cast<std::size_t>(result.parameterCount);
   PointSums sums;
-  const double firstValue = count > 0 ? result.dependentValues[1] : 0;
-  for (int i = 1; i <= count; ++i) {
-    const auto& phi = basis[At(i)];
+  const double firstValue = count > 0 ? result.dependentValues[0] : 0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+    const auto& phi = basis[i];
     double calculated = 0;
-    for (int j = 1; j <= n; ++j) calculated += result.coefficients[At(j)] * phi[At(j)];
-    const double dependent = result.dependentValues[At(i)];
+    for (std::size_t j = 0; j < n; ++j) calculated += result.coefficients[j] * phi[j];
+    const double dependent = result.dependentValues[i];
     const double difference = calculated - dependent;
-    result.calculatedValues[At(i)] = calculated;
-    result.differences[At(i)] = difference;
+    result.calculatedValues[i] = calculated;
+    result.differences[i] = difference;
     sums.residualSumOfSquares += difference * difference;
     sums.sumY += dependent;
     sums.sumYSquared += dependent * dependent;
     if (dependent != firstValue) sums.allDependentValuesEqual = false;
   }
   ComputeFitStatistics(sums, inverseMatrix, count, result);
+  return status;
 }
 
 }  // namespace korval

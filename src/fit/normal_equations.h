@@ -4,7 +4,6 @@
 #include "fit/fit_result.h"
 #include "fit/forms.h"
 #include "fit/gauss_jordan.h"
-#include "ui/text_channel.h"
 
 namespace korval {
 
@@ -17,11 +16,12 @@ void BuildNormalEquations(const FitResult::PointValues& dependentValues,
                           ParameterMatrix& normalMatrix, ParameterVector& rightHandSide, int count,
                           int n);
 
-// Solves the normal equations (solver messages go to `console`) and, unless the matrix is
-// singular, computes the calculated values, the differences and the statistics of
-// `result` for its parameterCount. Reads result.dependentValues; sets result.singular.
-void EvaluateLinearFit(TextChannel& console, const BasisMatrix& basis,
-                       const ParameterMatrix& normalMatrix, const ParameterVector& rightHandSide,
-                       ParameterMatrix& inverseMatrix, int count, FitResult& result);
+// Solves the normal equations into result.coefficients and `inverseMatrix` and, unless the
+// matrix is singular, computes the calculated values, the differences and the statistics of
+// `result` for its parameterCount. Reads result.dependentValues. Returns how the solution
+// ended.
+SolveStatus EvaluateLinearFit(const BasisMatrix& basis, const ParameterMatrix& normalMatrix,
+                              const ParameterVector& rightHandSide, ParameterMatrix& inverseMatrix,
+                              int count, FitResult& result);
 
 }  // namespace korval

@@ -20,18 +20,14 @@ std::string Refusal(std::string_view why) {
   return std::string(kCannotDraw) + std::string(why);
 }
 
-std::size_t At(int i) {
-  return static_cast<std::size_t>(i);
-}
-
 // The 80 samples of the model over the X range of the data.
 FitCurve SampleCurve(const DataSet::Values& x, const FitResult& result, int count, char choice) {
-  const char form = result.form;
+  const Form& form = *result.form;
   const double xMax = ArrayMax(x, count);
   const double xMin = ArrayMin(x, count);
   double span = xMax - xMin;
   double start = xMin;
-  if (form != 'F' && form != 'J') {
+  if (!form.curveOverDataRange) {
     span = (xMax - xMin) * kSampleSpan;
     start = xMin - (xMax - xMin) * kSampleLeadIn;
   }
@@ -42,7 +38,9 @@ FitCurve SampleCurve(const DataSet::Values& x, const FitResult& result, int coun
     const double h = HorizontalValue(s, form, choice);
     const double y = ModelValue(form, result.parameterCount, result.coefficients, s);
     // A sample where the model or the horizontal variable has no value is left out.
-    if (std::isfinite(h) && std::isfinite(y)) curve.points[At(curve.count++)] = {h, y};
+    if (std::isfinite(h) && std::isfinite(y)) {
+      curve.points[static_cast<std::size_t>(curve.count++)] = {h, y};
+    }
     s += step;
   }
   return curve;
@@ -50,30 +48,29 @@ FitCurve SampleCurve(const DataSet::Values& x, const FitResult& result, int coun
 
 }  // namespace
 
-bool HasTransformedVariable(char form) {
-  return form == 'E' || form == 'F' || form == 'I' || form == 'J';
+bool HasTransformedVariable(const Form& form) {
+  return form.horizontal != nullptr;
 }
 
 double ArrayMax(const DataSet::Values& values, int n) {
-  double largest = values[1];
-  for (int i = 2; i <= n; ++i) {
-    if (values[At(i)] > largest) largest = values[At(i)];
+  double largest = values[0];
+  for (std::size_t i = 1; i < static_cast<std::size_t>(n); ++i) {
+    if (values[i] > largest) largest = values[i];
   }
   return largest;
 }
 
 double ArrayMin(const DataSet::Values& values, int n) {
-  double smallest = values[1];
-  for (int i = 2; i <= n; ++i) {
-    if (values[At(i)] < smallest) smallest = values[At(i)];
+  double smallest = values[0];
+  for (std::size_t i = 1; i < static_cast<std::size_t>(n); ++i) {
+    if (values[i] < smallest) smallest = values[i];
   }
   return smallest;
 }
 
-double HorizontalValue(double x, char form, char choice) {
-  if (choice != kTransformedVariable) return x;
-  if (form == 'J') return std::log(x);
-  return 1.0 / x;
+double HorizontalValue(double x, const Form& form, char choice) {
+  if (choice != kTransformedVariable || !HasTransformedVariable(form)) return x;
+  return form.horizontal->apply(x);
 }
 
 std::string RefuseGraphData(const DataSet::Values& x, int count) {
@@ -93,9 +90,9 @@ FitGraphOutcome BuildFitGraph(const DataSet::Values& x, const FitResult& result,
   FitGraph graph;
   graph.pointCount = count;
   DataSet::Values h{};
-  for (int i = 1; i <= count; ++i) {
-    h[At(i)] = HorizontalValue(x[At(i)], result.form, choice);
-    graph.dataPoints[At(i - 1)] = {h[At(i)], result.dependentValues[At(i)]};
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+    h[i] = HorizontalValue(x[i], *result.form, choice);
+    graph.dataPoints[i] = {h[i], result.dependentValues[i]};
   }
   graph.curve = SampleCurve(x, result, count, choice);
   if (graph.curve.count < 3) {
@@ -106,8 +103,8 @@ FitGraphOutcome BuildFitGraph(const DataSet::Values& x, const FitResult& result,
   const double hMin = ArrayMin(h, count);
   double yMin = ArrayMin(result.dependentValues, count);
   double yMax = ArrayMax(result.dependentValues, count);
-  for (int k = 0; k < graph.curve.count; ++k) {
-    const double y = graph.curve.points[At(k)].y;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(graph.curve.count); ++k) {
+    const double y = graph.curve.points[k].y;
     if (y < yMin) yMin = y;
     if (y > yMax) yMax = y;
   }

@@ -7,6 +7,7 @@
 
 #include "dataset/data_set.h"
 #include "fit/fit_result.h"
+#include "fit/forms.h"
 #include "platform/graphics_adapter.h"
 #include "plot/plot_kernel.h"
 
@@ -18,26 +19,27 @@ inline constexpr int kCurveSamples = 80;
 // Room for a point set of a graph, filled from index 0.
 using GraphPoints = std::array<PolygonPoint, kMaxGraphedPoints>;
 
-// The horizontal variable of a graph: 'A' the transformed one (1/X for forms E, F and I, Ln(X)
-// for form J), 'B' X itself.
+// The horizontal variable of a graph: 'A' the form's transformed one (1/X or Ln(X), see
+// HorizontalTransform), 'B' X itself.
 inline constexpr char kTransformedVariable = 'A';
 inline constexpr char kPlainVariable = 'B';
 
-// Forms E, F, I and J can be plotted against 1/X or Ln(X).
-bool HasTransformedVariable(char form);
+// Whether the graph of the form can be plotted against a transformed variable.
+bool HasTransformedVariable(const Form& form);
 
-// The largest (smallest) of values[1..n]; values[1] for n <= 1. Only a strictly greater
+// The largest (smallest) of the first n values; values[0] for n <= 1. Only a strictly greater
 // (smaller) element replaces the running value.
 double ArrayMax(const DataSet::Values& values, int n);
 double ArrayMin(const DataSet::Values& values, int n);
 
-// The plotted horizontal coordinate of x: 1/x (forms E, F, I) or Ln(x) (form J) with choice
-// 'A', x itself with choice 'B'.
-double HorizontalValue(double x, char form, char choice);
+// The plotted horizontal coordinate of x: the form's transformed variable with choice 'A', x
+// itself with choice 'B' (or for a form without a transformed variable).
+double HorizontalValue(double x, const Form& form, char choice);
 
-// The fitted model at 80 values of X spread over the data's range (for forms F and J exactly
-// the range, for the others 7% wider, starting 3.5% below the smallest X), in the space of the
-// fit. Its usable points (the model and the horizontal coordinate finite) are kept in order.
+// The fitted model at 80 values of X spread over the data's range (exactly the range for a form
+// with curveOverDataRange, 7% wider for the others, starting 3.5% below the smallest X), in the
+// space of the fit. Its usable points (the model and the horizontal coordinate finite) are kept
+// in order.
 struct FitCurve {
   GraphPoints points{};
   int count = 0;
@@ -52,7 +54,7 @@ struct FitGraph {
   std::array<PolygonPoint, 2> corners{};
 };
 
-// The point sets of the graph of a fit of points 1..count, with the horizontal variable
+// The point sets of the graph of a fit of `count` points, with the horizontal variable
 // `choice`, or the line that says why the plotting kit could not draw it (in the program's
 // style, for the user): more than 100 points, fewer than three, all of one X, values too large
 // to plot, a rectangle of no height, fewer than three usable curve points.

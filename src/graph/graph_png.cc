@@ -46,7 +46,7 @@ GraphFileOutcome WriteFitGraphFiles(const DataSet::Values& x, const FitResult& r
   if (!outcome.graph) return {outcome.refusal, {}, {}};
   // Nobody reads a screen here: what the kit writes on the console is dropped, and its reports
   // are kept for the caller.
-  UnattendedConsole console(UnattendedConsole::Text::kDiscard);
+  UnattendedConsole console;
   KitReportLog reports;
   GraphScreen screen(console, adapter, reports, supportFiles);
   try {

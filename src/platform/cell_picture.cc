@@ -8,7 +8,7 @@
 
 #include "platform/bresenham.h"
 #include "platform/terminal_screen.h"
-#include "ui/text_screen.h"
+#include "ui/characters.h"
 
 namespace korval {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/data_files.h"
-#include "ui/text_screen.h"
+#include "ui/characters.h"
 
 namespace korval {
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "plot/plot_kernel.h"
+#include "ui/characters.h"
 #include "ui/failures.h"
-#include "ui/text_screen.h"
 
 namespace korval {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "plot/plot_kernel.h"
-#include "ui/text_screen.h"
+#include "ui/characters.h"
 
 namespace korval {
 namespace {

@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <span>
 #include <string_view>
 
 #include "fit/fit_statistics.h"
+#include "fit/forms.h"
 
 namespace korval {
 namespace {
@@ -17,13 +19,12 @@ std::string Number(double value) {
   return std::string(text, result.ptr);
 }
 
-// Elements 1..last of an array indexed from 1.
-template <std::size_t N>
-std::string NumberList(const std::array<double, N>& values, int last) {
+// The first `count` elements.
+std::string NumberList(std::span<const double> values, int count) {
   std::string text = "[";
-  for (int i = 1; i <= last; ++i) {
-    if (i > 1) text += ", ";
-    text += Number(values[static_cast<std::size_t>(i)]);
+  for (const double value : values.first(static_cast<std::size_t>(count))) {
+    if (text.size() > 1) text += ", ";
+    text += Number(value);
   }
   return text + "]";
 }
@@ -63,9 +64,9 @@ class JsonObject {
 
 std::string FitResultJson(const FitResult& result, int count) {
   const int n = result.parameterCount;
-  const bool linear = result.form != 'C';
+  const bool linear = HasStatistics(*result.form);
   JsonObject json;
-  json.Add("form", std::string("\"") + result.form + "\"");
+  json.Add("form", std::string("\"") + result.form->letter + "\"");
   json.Add("parameterCount", std::to_string(n));
   json.Add("count", std::to_string(count));
   json.Add("coefficients", NumberList(result.coefficients, n));

@@ -11,11 +11,7 @@ namespace korval {
 namespace {
 
 constexpr int kCorrelationWidth = 11;
-constexpr char kCoefficientLetters[] = " ABCDEF";
-
-constexpr std::size_t At(int index) {
-  return static_cast<std::size_t>(index);
-}
+constexpr char kCoefficientLetters[] = "ABCDEF";
 
 // Fixed point in both notations; "undefined" in the same field when it has no value.
 std::string FormatCorrelation(const FitResult& result) {
@@ -27,9 +23,9 @@ std::string FormatCorrelation(const FitResult& result) {
 }  // namespace
 
 void WriteReportBody(TextChannel& out, const FitResult& result, NumberNotation notation) {
-  const bool statistics = result.form != 'C';
+  const bool statistics = HasStatistics(*result.form);
   out.WriteLine("THE LEAST SQUARES FIT OF THE DATA TO THE FUNCTIONAL FORM");
-  out.WriteLine(ReportEquationText(result.form, result.parameterCount));
+  out.WriteLine(ReportEquationText(*result.form, result.parameterCount));
   out.WriteLine("GIVES THE FOLLOWING VALUES OF THE PARAMETERS A, B, etc.");
   out.WriteLine();
   out.WriteLine();
@@ -38,13 +34,12 @@ void WriteReportBody(TextChannel& out, const FitResult& result, NumberNotation n
                       "INTERVAL"
                     : "COEFFICIENT            VALUE        ");
   out.WriteLine();
-  for (int j = 1; j <= result.parameterCount; ++j) {
-    std::string line = std::string(5, ' ') + kCoefficientLetters[At(j)] + std::string(13, ' ') +
-                       FormatColumnValue(result.coefficients[At(j)], notation);
+  for (std::size_t j = 0; j < static_cast<std::size_t>(result.parameterCount); ++j) {
+    std::string line = std::string(5, ' ') + kCoefficientLetters[j] + std::string(13, ' ') +
+                       FormatColumnValue(result.coefficients[j], notation);
     if (statistics) {
-      line += std::string(6, ' ') + FormatColumnValue(result.coefficientStdDevs[At(j)], notation);
-      line +=
-          std::string(12, ' ') + FormatColumnValue(result.confidenceHalfWidths[At(j)], notation);
+      line += std::string(6, ' ') + FormatColumnValue(result.coefficientStdDevs[j], notation);
+      line += std::string(12, ' ') + FormatColumnValue(result.confidenceHalfWidths[j], notation);
     }
     out.WriteLine(line);
   }
@@ -60,8 +55,8 @@ void WriteReportBody(TextChannel& out, const FitResult& result, NumberNotation n
   out.WriteLine();
 }
 
-std::string_view ResidualTableHeading(char form) {
-  switch (DependentSpaceOf(form)) {
+std::string_view ResidualTableHeading(DependentSpace space) {
+  switch (space) {
     case DependentSpace::kLnY:
       return "     X                 Ln Y(Exp)             Ln Y(Calc)     Ln Y(Calc)-Ln Y(Exp) ";
     case DependentSpace::kReciprocalY:
@@ -73,13 +68,13 @@ std::string_view ResidualTableHeading(char form) {
 }
 
 void WriteResidualTablePage(TextChannel& out, const FitResult& result, const DataSet::Values& x,
-                            int first, int last, NumberNotation notation) {
-  out.WriteLine(ResidualTableHeading(result.form));
-  for (int i = first; i <= last; ++i) {
-    out.WriteLine(FormatColumnValue(x[At(i)], notation) + std::string(9, ' ') +
-                  FormatColumnValue(result.dependentValues[At(i)], notation) + std::string(9, ' ') +
-                  FormatColumnValue(result.calculatedValues[At(i)], notation) +
-                  std::string(7, ' ') + FormatColumnValue(result.differences[At(i)], notation));
+                            int first, int end, NumberNotation notation) {
+  out.WriteLine(ResidualTableHeading(result.form->dependent));
+  for (auto i = static_cast<std::size_t>(first); i < static_cast<std::size_t>(end); ++i) {
+    out.WriteLine(FormatColumnValue(x[i], notation) + std::string(9, ' ') +
+                  FormatColumnValue(result.dependentValues[i], notation) + std::string(9, ' ') +
+                  FormatColumnValue(result.calculatedValues[i], notation) + std::string(7, ' ') +
+                  FormatColumnValue(result.differences[i], notation));
   }
 }
 

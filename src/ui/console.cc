@@ -1,5 +1,7 @@
 #include "ui/console.h"
 
+#include "ui/characters.h"
+
 namespace korval {
 namespace {
 
@@ -74,9 +76,7 @@ std::string Console::ReadLine() {
       continue;
     }
     if (key < 32 || key > 255 || characters >= static_cast<int>(kLongestTypedLine)) continue;
-    const std::string typed = key < 128 ? std::string(1, static_cast<char>(key))
-                                        : std::string{static_cast<char>(0xC0 | (key >> 6)),
-                                                      static_cast<char>(0x80 | (key & 0x3F))};
+    const std::string typed = EncodeUtf8(static_cast<char32_t>(key));
     line += typed;
     ++characters;
     Write(typed);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ui/characters.h"
 #include "ui/number_format.h"
 #include "ui/number_parse.h"
 
@@ -83,7 +84,7 @@ void PressAnyKey(Console& console, char showPrompt) {
 }
 
 bool ValidateChoice(Console& console, int& answer, char first, char second) {
-  if (answer >= 'a' && answer <= 'z') answer -= 'a' - 'A';
+  answer = Capital(answer);
   if (answer == first || answer == second) return true;
   console.Write(kLineEnd);
   console.WriteLine(std::string("YOU DID NOT ENTER EITHER ") + first + " or " + second +
@@ -107,11 +108,8 @@ void GotoTextPosition(Console& console, int column, int row) {
 }
 
 void EchoKey(Console& console, int key) {
-  if (key >= 32 && key < 127) {
-    console.Write(std::string(1, static_cast<char>(key)));
-  } else if (key >= 128 && key <= 255) {
-    console.Write(
-        std::string{static_cast<char>(0xC0 | (key >> 6)), static_cast<char>(0x80 | (key & 0x3F))});
+  if ((key >= 32 && key < 127) || (key >= 128 && key <= 255)) {
+    console.Write(EncodeUtf8(static_cast<char32_t>(key)));
   }
   console.Write(kLineEnd);
 }

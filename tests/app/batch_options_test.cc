@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "fit/forms.h"
-
 namespace korval {
 namespace {
 
@@ -56,7 +54,8 @@ TEST(BatchOptionsTest, AcceptsOptionsInEitherSpellingAndAnyOrder) {
   for (const AcceptedCase& c : cases) {
     const BatchOptions options = Accepted(c.arguments);
     EXPECT_EQ(options.action, BatchAction::kFit);
-    EXPECT_EQ(options.form, c.form);
+    ASSERT_NE(options.form, nullptr);
+    EXPECT_EQ(options.form->letter, c.form);
     EXPECT_EQ(options.degree, c.degree);
     EXPECT_EQ(options.notation, c.notation);
     EXPECT_EQ(options.table, c.table);
@@ -140,7 +139,7 @@ TEST(BatchOptionsTest, MangledCommandLinesAreAcceptedOrRefusedWithAReason) {
         EXPECT_FALSE(error->message.empty());
       } else {
         const BatchOptions& options = std::get<BatchOptions>(parsed);
-        EXPECT_TRUE(IsFunctionalForm(options.form)) << mangled;
+        EXPECT_NE(options.form, nullptr) << mangled;
       }
     }
   }

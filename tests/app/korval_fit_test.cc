@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "dialogue/report_dialogue.h"
 #include "fit/fit_run.h"
 #include "report/fit_report.h"
+#include "support/forms.h"
 #include "support/json_reader.h"
 #include "support/screen_console.h"
 #include "support/temp_folder.h"
@@ -76,10 +78,9 @@ struct Fit {
 Fit FitInProcess(std::string_view file, char form, int parameterCount) {
   Fit fit;
   fit.data = ReadDataFile(file).data;
-  ScreenConsole console;
-  console.PressKeys(std::string(40, ' '));
   FitWorkspace workspace;
-  EXPECT_TRUE(RunFit(console, fit.data, form, parameterCount, fit.result, workspace));
+  EXPECT_EQ(RunFit(fit.data, FormOf(form), parameterCount, fit.result, workspace),
+            FitStatus::kFitted);
   return fit;
 }
 
@@ -125,22 +126,14 @@ TEST_F(KorvalFitTest, TableFollowsTheBodyAsOnTheScreenAlsoFromStandardInput) {
   EXPECT_EQ(fromInput.out, expected);
 }
 
-void ExpectSameNumbers(const JsonValue& list, const FitResult::PointValues& values, int count,
+// The first `count` values, as the list of the JSON holds them.
+void ExpectSameNumbers(const JsonValue& list, std::span<const double> values, int count,
                        const std::string& name) {
   ASSERT_EQ(list.kind, JsonValue::Kind::kArray) << name;
   ASSERT_EQ(list.items.size(), static_cast<std::size_t>(count)) << name;
-  for (int i = 1; i <= count; ++i) {
-    EXPECT_EQ(list.items[static_cast<std::size_t>(i - 1)].number,
-              values[static_cast<std::size_t>(i)])
-        << name << " " << i;
+  for (std::size_t i = 0; i < list.items.size(); ++i) {
+    EXPECT_EQ(list.items[i].number, values[i]) << name << " " << i;
   }
-}
-
-void ExpectSameNumbers(const JsonValue& list, const FitResult::Coefficients& values, int count,
-                       const std::string& name) {
-  FitResult::PointValues padded{};
-  std::copy(values.begin(), values.end(), padded.begin());
-  ExpectSameNumbers(list, padded, count, name);
 }
 
 std::vector<std::string> MemberNames(const JsonValue& object) {

@@ -23,22 +23,23 @@ struct ReaderCase {
   const char* name;
   std::string bytes;
   DataFileOutcome outcome;
-  char weighted;
-  std::vector<Point> points;  // for a read that succeeded
+  bool weighted;              // for a read that succeeded
+  std::vector<Point> points;  // the same
   int line;                   // for a malformed number
   std::string text;
 };
 
-ReaderCase Reads(const char* name, std::string bytes, char weighted, std::vector<Point> points) {
+ReaderCase Reads(const char* name, std::string bytes, char letter, std::vector<Point> points) {
+  const bool weighted = letter == 'W';
   return {name, std::move(bytes), DataFileOutcome::kComplete, weighted, std::move(points), 0, {}};
 }
 
-ReaderCase RefusesFirstLine(const char* name, std::string bytes, char letter) {
-  return {name, std::move(bytes), DataFileOutcome::kBadFirstLine, letter, {}, 0, {}};
+ReaderCase RefusesFirstLine(const char* name, std::string bytes) {
+  return {name, std::move(bytes), DataFileOutcome::kBadFirstLine, false, {}, 0, {}};
 }
 
 ReaderCase RefusesNumber(const char* name, std::string bytes, int line, std::string text) {
-  return {name, std::move(bytes), DataFileOutcome::kMalformedNumber, 'N', {},
+  return {name, std::move(bytes), DataFileOutcome::kMalformedNumber, false, {},
           line, std::move(text)};
 }
 
@@ -46,9 +47,9 @@ std::vector<ReaderCase> ReaderCases() {
   return {
       Reads("LowerCaseLetterIsCapitalised", "w\r\n1 2 3\r\n", 'W', {{1, 2, 3}}),
       Reads("RestOfFirstLineIgnored", "Weighted values\r\n1 2 3\r\n", 'W', {{1, 2, 3}}),
-      RefusesFirstLine("LeadingBlankOnFirstLineRefused", " W\r\n1 2 3\r\n", ' '),
-      RefusesFirstLine("OtherFirstLetterRefused", "X\r\n1 2\r\n", 'X'),
-      RefusesFirstLine("EmptyFileRefused", "", 26),
+      RefusesFirstLine("LeadingBlankOnFirstLineRefused", " W\r\n1 2 3\r\n"),
+      RefusesFirstLine("OtherFirstLetterRefused", "X\r\n1 2\r\n"),
+      RefusesFirstLine("EmptyFileRefused", ""),
       Reads("ThirdNumberOfUnweightedLineSkipped", "N\r\n1 2 3\r\n4 5\r\n", 'N',
             {{1, 2, 1}, {4, 5, 1}}),
       Reads("WeightTakenFromNextLine", "W\r\n1 2\r\n3 4 5\r\n6 7 8\r\n", 'W',
@@ -93,7 +94,6 @@ TEST_P(ReaderTable, ReadsAsTheFormatSays) {
   const ReaderCase& c = GetParam();
   const DataFileReading reading = ReadDataFile(c.bytes);
   ASSERT_EQ(reading.outcome, c.outcome);
-  EXPECT_EQ(reading.data.weighted, c.weighted);
   if (c.outcome == DataFileOutcome::kMalformedNumber) {
     EXPECT_EQ(reading.line, c.line);
     EXPECT_EQ(reading.text, c.text);
@@ -102,12 +102,13 @@ TEST_P(ReaderTable, ReadsAsTheFormatSays) {
   }
   if (c.outcome != DataFileOutcome::kComplete) return;
   EXPECT_TRUE(reading.succeeded());
+  EXPECT_EQ(reading.data.weighted, c.weighted);
   ASSERT_EQ(reading.data.count, static_cast<int>(c.points.size()));
   for (std::size_t i = 0; i < c.points.size(); ++i) {
     SCOPED_TRACE(i + 1);
-    EXPECT_EQ(reading.data.x[i + 1], c.points[i].x);
-    EXPECT_EQ(reading.data.y[i + 1], c.points[i].y);
-    EXPECT_EQ(reading.data.weight[i + 1], c.points[i].weight);
+    EXPECT_EQ(reading.data.x[i], c.points[i].x);
+    EXPECT_EQ(reading.data.y[i], c.points[i].y);
+    EXPECT_EQ(reading.data.weight[i], c.points[i].weight);
   }
 }
 
@@ -127,8 +128,8 @@ TEST(DataFileReader, ExactlyMaxPointsIsComplete) {
   const DataFileReading reading = ReadDataFile(FileOfPoints(kMaxPoints, "\r\n  \r\n\x1a junk"));
   EXPECT_EQ(reading.outcome, DataFileOutcome::kComplete);
   EXPECT_EQ(reading.data.count, kMaxPoints);
-  EXPECT_EQ(reading.data.x[kMaxPoints], kMaxPoints);
-  EXPECT_EQ(reading.data.y[kMaxPoints], -kMaxPoints);
+  EXPECT_EQ(reading.data.x[kMaxPoints - 1], kMaxPoints);
+  EXPECT_EQ(reading.data.y[kMaxPoints - 1], -kMaxPoints);
 }
 
 TEST(DataFileReader, MoreThanMaxPointsKeepsTheFirst) {
@@ -136,20 +137,20 @@ TEST(DataFileReader, MoreThanMaxPointsKeepsTheFirst) {
   EXPECT_EQ(reading.outcome, DataFileOutcome::kMoreThanMaxPoints);
   EXPECT_TRUE(reading.succeeded());
   EXPECT_EQ(reading.data.count, kMaxPoints);
-  EXPECT_EQ(reading.data.x[kMaxPoints], kMaxPoints);
+  EXPECT_EQ(reading.data.x[kMaxPoints - 1], kMaxPoints);
 }
 
 TEST(DataFileWriter, WritesExactBytes) {
   DataSet set;
-  set.weighted = 'N';
+  set.weighted = false;
   set.count = 3;
-  set.x[1] = 1;
-  set.y[1] = 2;
-  set.x[2] = -0.5;
-  set.y[2] = 123.456;
-  set.x[3] = 1e-10;
-  set.y[3] = 6.02214076e23;
-  for (std::size_t i = 1; i <= 3; ++i) set.weight[i] = 1;
+  set.x[0] = 1;
+  set.y[0] = 2;
+  set.x[1] = -0.5;
+  set.y[1] = 123.456;
+  set.x[2] = 1e-10;
+  set.y[2] = 6.02214076e23;
+  for (std::size_t i = 0; i < 3; ++i) set.weight[i] = 1;
   EXPECT_EQ(WriteDataFile(set),
             "N\r\n"
             " 1.00000000000000E+0000  2.00000000000000E+0000  1.00000000000000E+0000\r\n"
@@ -158,17 +159,17 @@ TEST(DataFileWriter, WritesExactBytes) {
 
   DataSet empty;
   EXPECT_EQ(WriteDataFile(empty), "N\r\n");
-  empty.weighted = 'W';
+  empty.weighted = true;
   EXPECT_EQ(WriteDataFile(empty), "W\r\n");
 }
 
 TEST(DataFileWriter, EmptySetReadsBackAsOnePointAtZero) {
   DataSet empty;
-  empty.weighted = 'W';
+  empty.weighted = true;
   const DataFileReading reading = ReadDataFile(WriteDataFile(empty));
   EXPECT_EQ(reading.data.count, 1);
-  EXPECT_EQ(reading.data.x[1], 0);
-  EXPECT_EQ(reading.data.weight[1], 0);
+  EXPECT_EQ(reading.data.x[0], 0);
+  EXPECT_EQ(reading.data.weight[0], 0);
 }
 
 // Write, read, write again: the values survive to 15 significant digits, so the second text
@@ -184,12 +185,12 @@ TEST(DataFileRoundTrip, KeepsFifteenSignificantDigits) {
   };
   for (int trial = 0; trial < 200; ++trial) {
     DataSet set;
-    set.weighted = trial % 2 == 0 ? 'W' : 'N';
-    set.count = static_cast<std::int16_t>(1 + trial % kMaxPoints);
-    for (std::size_t i = 1; i <= static_cast<std::size_t>(set.count); ++i) {
+    set.weighted = trial % 2 == 0;
+    set.count = 1 + trial % kMaxPoints;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(set.count); ++i) {
       set.x[i] = value();
       set.y[i] = value();
-      set.weight[i] = set.weighted == 'W' ? value() : 1;
+      set.weight[i] = set.weighted ? value() : 1;
     }
     const std::string text = WriteDataFile(set);
     const DataFileReading reading = ReadDataFile(text);
@@ -197,7 +198,7 @@ TEST(DataFileRoundTrip, KeepsFifteenSignificantDigits) {
     ASSERT_EQ(reading.data.count, set.count);
     ASSERT_EQ(reading.data.weighted, set.weighted);
     ASSERT_EQ(WriteDataFile(reading.data), text);
-    for (std::size_t i = 1; i <= static_cast<std::size_t>(set.count); ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(set.count); ++i) {
       for (const auto& [written, read] :
            {std::pair{set.x[i], reading.data.x[i]}, std::pair{set.y[i], reading.data.y[i]},
             std::pair{set.weight[i], reading.data.weight[i]}}) {
@@ -212,18 +213,18 @@ TEST(DataFileRoundTrip, KeepsFifteenSignificantDigits) {
 // step lower so that the saved file still reads back.
 TEST(DataFileRoundTrip, LargestValuesStillReadBack) {
   DataSet set;
-  set.weighted = 'W';
+  set.weighted = true;
   set.count = 1;
-  set.x[1] = std::numeric_limits<double>::max();
-  set.y[1] = -std::numeric_limits<double>::max();
-  set.weight[1] = 1.797693134862314e308;
+  set.x[0] = std::numeric_limits<double>::max();
+  set.y[0] = -std::numeric_limits<double>::max();
+  set.weight[0] = 1.797693134862314e308;
   const std::string text = WriteDataFile(set);
   EXPECT_EQ(text,
             "W\r\n 1.79769313486231E+0308 -1.79769313486231E+0308  1.79769313486231E+0308\r\n");
   const DataFileReading reading = ReadDataFile(text);
   ASSERT_EQ(reading.outcome, DataFileOutcome::kComplete);
-  EXPECT_NEAR(reading.data.x[1] / set.x[1], 1, 6e-15);
-  EXPECT_NEAR(reading.data.y[1] / set.y[1], 1, 6e-15);
+  EXPECT_NEAR(reading.data.x[0] / set.x[0], 1, 6e-15);
+  EXPECT_NEAR(reading.data.y[0] / set.y[0], 1, 6e-15);
 }
 
 // The shipped examples are in the program's own format: written back, only line 1 differs

@@ -28,15 +28,16 @@ inline std::string Placed(const std::vector<std::pair<int, std::string>>& parts)
 // A session on the in-memory console, with the printer writing to a file in a fresh folder.
 class DataDialogueTest : public testing::Test {
  protected:
-  // Points i = 1..count with x = i, y = 10 i and, for W, weight i / 4 (else 1).
-  static DataSet MakeSet(char weighted, int count) {
+  // Points number i = 1..count with x = i, y = 10 i and, when weighted, weight i / 4 (else 1).
+  static DataSet MakeSet(bool weighted, int count) {
     DataSet set;
     set.weighted = weighted;
-    set.count = static_cast<std::int16_t>(count);
-    for (std::size_t i = 1; i <= static_cast<std::size_t>(count); ++i) {
-      set.x[i] = static_cast<double>(i);
-      set.y[i] = 10.0 * static_cast<double>(i);
-      set.weight[i] = weighted == 'W' ? static_cast<double>(i) / 4 : 1;
+    set.count = count;
+    for (int number = 1; number <= count; ++number) {
+      const auto i = static_cast<std::size_t>(number - 1);
+      set.x[i] = number;
+      set.y[i] = 10.0 * number;
+      set.weight[i] = weighted ? number / 4.0 : 1;
     }
     return set;
   }

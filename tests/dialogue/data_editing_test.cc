@@ -9,15 +9,15 @@ namespace {
 
 class DataEditingTest : public DataDialogueTest {
  protected:
-  void SetUp() override { session_.data = MakeSet('W', 5); }
+  void SetUp() override { session_.data = MakeSet(true, 5); }
 
   std::vector<double> Xs() const {
     const DataSet& set = session_.data;
-    return {set.x.begin() + 1, set.x.begin() + 1 + set.count};
+    return {set.x.begin(), set.x.begin() + set.count};
   }
   std::vector<double> Weights() const {
     const DataSet& set = session_.data;
-    return {set.weight.begin() + 1, set.weight.begin() + 1 + set.count};
+    return {set.weight.begin(), set.weight.begin() + set.count};
   }
 };
 
@@ -69,20 +69,20 @@ TEST_F(DataEditingTest, ChangesAWeightedPoint) {
                  "X =  2.0000E+0000    Y =  2.0000E+0001    W =  5.0000E-0001", "",
                  Placed({{1, "New X = ? 7"}, {30, "New Y = ? 8"}, {55, "New Wt = ? 0.125"}}), "",
                  "Your changes to Point 2 have been made.  Press any key to continue..."});
-  EXPECT_EQ(session_.data.x[2], 7);
-  EXPECT_EQ(session_.data.y[2], 8);
-  EXPECT_EQ(session_.data.weight[2], 0.125);
+  EXPECT_EQ(session_.data.x[1], 7);
+  EXPECT_EQ(session_.data.y[1], 8);
+  EXPECT_EQ(session_.data.weight[1], 0.125);
 }
 
 TEST_F(DataEditingTest, ChangesAnUnweightedPointAndReturnsToTheMenu) {
-  session_.data = MakeSet('N', 2);
+  session_.data = MakeSet(false, 2);
   console_.PressKeys("1");
   for (const char* typed : {"1", "-1", "-2"}) console_.Type(typed);
   console_.PressKeys(" ");
   RunUntilKeysRunOut(EditDataSet);
-  EXPECT_EQ(session_.data.x[1], -1);
-  EXPECT_EQ(session_.data.y[1], -2);
-  EXPECT_EQ(session_.data.weight[1], 1);
+  EXPECT_EQ(session_.data.x[0], -1);
+  EXPECT_EQ(session_.data.y[0], -2);
+  EXPECT_EQ(session_.data.weight[0], 1);
   EXPECT_EQ(Row(1), "                                 DO YOU WANT TO:");
   const std::string transcript = console_.TakeTranscript();
   EXPECT_NE(transcript.find("THE CURRENT VALUES FOR POINT 1 ARE X =  1.0000E+0000    Y =  "
@@ -106,7 +106,7 @@ TEST_F(DataEditingTest, NewYAfterAnInvalidLineGoesToColumn30OfAnEmptyRow) {
                  "    2: Exit the current module and return to the main menu?", "",
                  "Enter your choice (1 or 2 ): 1", "",
                  Placed({{30, "New Y = ? 6"}, {55, "New Wt = ? 1"}})});
-  EXPECT_EQ(session_.data.y[1], 6);
+  EXPECT_EQ(session_.data.y[0], 6);
 }
 
 TEST_F(DataEditingTest, PromptsStayBesideEachOtherAfterTheScreenScrolls) {
@@ -118,7 +118,7 @@ TEST_F(DataEditingTest, PromptsStayBesideEachOtherAfterTheScreenScrolls) {
                   "X =  3.0000E+0000    Y =  3.0000E+0001    W =  7.5000E-0001", "",
                   Placed({{1, "New X = ? 7"}, {30, "New Y = ? 8"}, {55, "New Wt = ? 9"}}), "",
                   "Your changes to Point 3 have been made.  Press any key to continue..."});
-  EXPECT_EQ(session_.data.weight[3], 9);
+  EXPECT_EQ(session_.data.weight[2], 9);
 }
 
 TEST_F(DataEditingTest, LeavingAfterAnInvalidNewXKeepsWhatWasTyped) {
@@ -127,8 +127,8 @@ TEST_F(DataEditingTest, LeavingAfterAnInvalidNewXKeepsWhatWasTyped) {
   console_.Type("abc");
   console_.PressKeys("2");
   EditDataSet(session_);
-  EXPECT_EQ(session_.data.x[4], 0);
-  EXPECT_EQ(session_.data.y[4], 40);
+  EXPECT_EQ(session_.data.x[3], 0);
+  EXPECT_EQ(session_.data.y[3], 40);
   EXPECT_EQ(console_.PendingKeys(), 0u);
 }
 
@@ -141,11 +141,11 @@ TEST_F(DataEditingTest, RemovingPoint3Of5MovesTheLaterPointsDown) {
   EXPECT_EQ(session_.data.count, 4);
   EXPECT_EQ(Xs(), (std::vector<double>{1, 2, 4, 5}));
   EXPECT_EQ(Weights(), (std::vector<double>{0.25, 0.5, 1, 1.25}));
-  EXPECT_EQ(session_.data.y[3], 40);
+  EXPECT_EQ(session_.data.y[2], 40);
 }
 
 TEST_F(DataEditingTest, RemovingTheOnlyPointLeavesAnEmptySet) {
-  session_.data = MakeSet('N', 1);
+  session_.data = MakeSet(false, 1);
   console_.PressKeys("2");
   console_.Type("1");
   console_.PressKeys(" 4");
@@ -154,7 +154,7 @@ TEST_F(DataEditingTest, RemovingTheOnlyPointLeavesAnEmptySet) {
 }
 
 TEST_F(DataEditingTest, PointNumbersOutsideTheSetAreRefused) {
-  session_.data = MakeSet('W', 10);
+  session_.data = MakeSet(true, 10);
   const DataSet before = session_.data;
   for (const char* typed : {"0", "-1", "11", "257"}) {
     SCOPED_TRACE(typed);
@@ -192,8 +192,8 @@ TEST_F(DataEditingTest, EveryNumberIsOutOfRangeForAnEmptySet) {
 }
 
 TEST_F(DataEditingTest, AddsToAnUnweightedSetWithWeight1) {
-  session_.data = MakeSet('N', 3);
-  session_.data.weight[4] = 7;  // left from an earlier set
+  session_.data = MakeSet(false, 3);
+  session_.data.weight[3] = 7;  // left from an earlier set
   console_.PressKeys("3");
   console_.Type("9");
   console_.Type("-1");
@@ -201,9 +201,9 @@ TEST_F(DataEditingTest, AddsToAnUnweightedSetWithWeight1) {
   ExpectRows(1, {Placed({{1, "Pt # 4    X = ? 9"}, {33, "Y = ? -1"}}), "",
                  "Point 4 has been entered.  Press any key to continue..."});
   EXPECT_EQ(session_.data.count, 4);
-  EXPECT_EQ(session_.data.x[4], 9);
-  EXPECT_EQ(session_.data.y[4], -1);
-  EXPECT_EQ(session_.data.weight[4], 1);
+  EXPECT_EQ(session_.data.x[3], 9);
+  EXPECT_EQ(session_.data.y[3], -1);
+  EXPECT_EQ(session_.data.weight[3], 1);
 }
 
 TEST_F(DataEditingTest, AddsToAWeightedSet) {
@@ -212,11 +212,11 @@ TEST_F(DataEditingTest, AddsToAWeightedSet) {
   RunUntilKeysRunOut(EditDataSet);
   EXPECT_EQ(Row(1), Placed({{1, "Pt # 6    X = ? 6"}, {33, "Y = ? 60"}, {55, "Wt = ? 1.5"}}));
   EXPECT_EQ(session_.data.count, 6);
-  EXPECT_EQ(session_.data.weight[6], 1.5);
+  EXPECT_EQ(session_.data.weight[5], 1.5);
 }
 
 TEST_F(DataEditingTest, AddingToAFullSetReturnsToTheMainMenu) {
-  session_.data = MakeSet('N', kMaxPoints);
+  session_.data = MakeSet(false, kMaxPoints);
   const DataSet before = session_.data;
   console_.PressKeys("3 ");
   EditDataSet(session_);

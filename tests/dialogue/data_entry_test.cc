@@ -28,7 +28,7 @@ class DataEntryTest : public DataDialogueTest {
     EXPECT_EQ(console_.PendingKeys(), 0u);
   }
 
-  const DataSet before_ = MakeSet('W', 3);
+  const DataSet before_ = MakeSet(true, 3);
 };
 
 TEST_F(DataEntryTest, EscapeAtTheSourceQuestionChangesNothing) {
@@ -60,14 +60,14 @@ TEST_F(DataEntryTest, TypesAWeightedSetWithPromptsBesideEachOther) {
           Placed({{1, "Pt  1   X = ? 1.5"}, {30, "   Y = ? 2.5"}, {55, "   Wt = ? 0.5"}}),
           Placed({{1, "Pt  2   X = ? -3"}, {30, "   Y = ? 4e1"}, {55, "   Wt = ? 2"}}), ""});
   const DataSet& set = session_.data;
-  EXPECT_EQ(set.weighted, 'W');
+  EXPECT_TRUE(set.weighted);
   ASSERT_EQ(set.count, 2);
-  EXPECT_EQ(set.x[1], 1.5);
-  EXPECT_EQ(set.y[1], 2.5);
-  EXPECT_EQ(set.weight[1], 0.5);
-  EXPECT_EQ(set.x[2], -3);
-  EXPECT_EQ(set.y[2], 40);
-  EXPECT_EQ(set.weight[2], 2);
+  EXPECT_EQ(set.x[0], 1.5);
+  EXPECT_EQ(set.y[0], 2.5);
+  EXPECT_EQ(set.weight[0], 0.5);
+  EXPECT_EQ(set.x[1], -3);
+  EXPECT_EQ(set.y[1], 40);
+  EXPECT_EQ(set.weight[1], 2);
 }
 
 TEST_F(DataEntryTest, YPromptStaysBesideXAfterTheScreenScrolls) {
@@ -83,10 +83,10 @@ TEST_F(DataEntryTest, YPromptStaysBesideXAfterTheScreenScrolls) {
   EXPECT_EQ(Row(24), Placed({{1, "Pt 20   X = ? 20"}, {30, "   Y = ? 400"}}));
   EXPECT_EQ(Row(25), "");
   const DataSet& set = session_.data;
-  EXPECT_EQ(set.weighted, 'N');
+  EXPECT_FALSE(set.weighted);
   ASSERT_EQ(set.count, 20);
-  for (std::size_t i = 1; i <= 20; ++i) {
-    EXPECT_EQ(set.y[i], static_cast<double>(i * i));
+  for (std::size_t i = 0; i < 20; ++i) {
+    EXPECT_EQ(set.y[i], static_cast<double>((i + 1) * (i + 1)));
     EXPECT_EQ(set.weight[i], 1);  // the previous weights were 0.25, 0.5, 0.75
   }
 }
@@ -106,7 +106,7 @@ TEST_F(DataEntryTest, InvalidYAsksAgainAtColumn30OfAnEmptyRow) {
                  "    1: Try entering the number again or",
                  "    2: Exit the current module and return to the main menu?", "",
                  "Enter your choice (1 or 2 ): 1", "", Placed({{30, "   Y = ? 6"}})});
-  EXPECT_EQ(session_.data.y[1], 6);
+  EXPECT_EQ(session_.data.y[0], 6);
 }
 
 struct RefusedCount {
@@ -163,7 +163,7 @@ TEST_F(DataEntryTest, NewCountAfterARefusedOneAndZeroPoints) {
   ExpectRows(10, {"Enter your choice (1 or 2): 1", "ENTER THE NUMBER OF DATA POINTS: 0", "",
                   "DO YOU WANT TO INCLUDE WEIGHTING FACTORS WITH YOUR DATA (Y/N)? N", "", ""});
   EXPECT_EQ(session_.data.count, 0);
-  EXPECT_EQ(session_.data.weighted, 'N');
+  EXPECT_FALSE(session_.data.weighted);
 }
 
 TEST_F(DataEntryTest, InvalidCountThenLeavingEmptiesTheSet) {
@@ -172,7 +172,7 @@ TEST_F(DataEntryTest, InvalidCountThenLeavingEmptiesTheSet) {
   console_.PressKeys("2");
   EnterDataSet(session_);
   EXPECT_EQ(session_.data.count, 0);
-  EXPECT_EQ(session_.data.weighted, 'W');
+  EXPECT_TRUE(session_.data.weighted);
 }
 
 TEST_F(DataEntryTest, LoadsAFile) {
@@ -182,13 +182,13 @@ TEST_F(DataEntryTest, LoadsAFile) {
   ExpectRows(
       2, {"ENTER K OR F TO INDICATE YOUR CHOICE: F", "", kNameQuestion, kNamePrompt + path, ""});
   DataSet expected;
-  expected.weighted = 'N';
+  expected.weighted = false;
   expected.count = 2;
-  expected.x[1] = 1;
-  expected.y[1] = 2;
-  expected.x[2] = 3;
-  expected.y[2] = 4;
-  expected.weight[1] = expected.weight[2] = 1;
+  expected.x[0] = 1;
+  expected.y[0] = 2;
+  expected.x[1] = 3;
+  expected.y[1] = 4;
+  expected.weight[0] = expected.weight[1] = 1;
   EXPECT_TRUE(session_.data == expected);
   EXPECT_EQ(console_.PendingKeys(), 0u);
 }
@@ -197,7 +197,7 @@ TEST_F(DataEntryTest, LoadsAFileWithLineFeedsOnly) {
   ChooseFile(folder_.Write("f", "W\n1 2 3\n4 5 6\n"));
   EnterDataSet(session_);
   EXPECT_EQ(session_.data.count, 2);
-  EXPECT_EQ(session_.data.weight[2], 6);
+  EXPECT_EQ(session_.data.weight[1], 6);
 }
 
 TEST_F(DataEntryTest, NameNotFoundOffersToTypeItAgain) {
@@ -277,7 +277,7 @@ TEST_F(DataEntryTest, FileWithMoreThanMaxPointsLoadsTheFirst) {
                  "Your data file has more than this number of points.  Data entry has ceased",
                  "After the entry of the first 200 points.", "", "Press any key to continue..."});
   EXPECT_EQ(session_.data.count, 200);
-  EXPECT_EQ(session_.data.x[200], 200);
+  EXPECT_EQ(session_.data.x[199], 200);
   EXPECT_EQ(console_.PendingKeys(), 0u);
 }
 

@@ -58,8 +58,8 @@ TEST_F(DataListingTest, QuestionsAndAWrongNotationAnswer) {
 }
 
 TEST_F(DataListingTest, ScreenListingThenTheTwoQuestions) {
-  session_.data = MakeSet('N', 3);
-  session_.data.x[2] = -2.5;
+  session_.data = MakeSet(false, 3);
+  session_.data.x[1] = -2.5;
   console_.PressKeys("SD \r\r");
   ListDataSet(session_);
   ExpectRows(
@@ -70,8 +70,8 @@ TEST_F(DataListingTest, ScreenListingThenTheTwoQuestions) {
 }
 
 TEST_F(DataListingTest, WeightedScientificRowsAre68Wide) {
-  session_.data = MakeSet('W', 2);
-  session_.data.y[2] = -123456.789;
+  session_.data = MakeSet(true, 2);
+  session_.data.y[1] = -123456.789;
   console_.PressKeys("SS");
   RunUntilKeysRunOut(ListDataSet);
   ExpectRows(1, {kWeightedHeader, "",
@@ -82,7 +82,7 @@ TEST_F(DataListingTest, WeightedScientificRowsAre68Wide) {
 }
 
 TEST_F(DataListingTest, TwentyTwoPointsFillOneScreenPage) {
-  session_.data = MakeSet('N', 22);
+  session_.data = MakeSet(false, 22);
   console_.PressKeys("SD");
   RunUntilKeysRunOut(ListDataSet);
   EXPECT_EQ(Row(1), kHeader);
@@ -91,7 +91,7 @@ TEST_F(DataListingTest, TwentyTwoPointsFillOneScreenPage) {
 }
 
 TEST_F(DataListingTest, TwentyThreePointsGiveASecondScreenPage) {
-  session_.data = MakeSet('W', 23);
+  session_.data = MakeSet(true, 23);
   console_.PressKeys("SD ");
   RunUntilKeysRunOut(ListDataSet);
   ExpectRows(1, {kWeightedHeader, "", DecimalRow(23, true), "Press any key to continue...", ""});
@@ -105,7 +105,7 @@ TEST_F(DataListingTest, EmptySetGivesAPageWithTheHeaderOnly) {
 }
 
 TEST_F(DataListingTest, RedisplayListsAgainAndEscapeLeaves) {
-  session_.data = MakeSet('N', 1);
+  session_.data = MakeSet(false, 1);
   console_.PressKeys("SD y \x1b");
   ListDataSet(session_);
   EXPECT_EQ(Count(console_.TakeTranscript(), kHeader), 2);
@@ -115,7 +115,7 @@ TEST_F(DataListingTest, RedisplayListsAgainAndEscapeLeaves) {
 }
 
 TEST_F(DataListingTest, AnotherFormatAsksTheQuestionsAgainBelow) {
-  session_.data = MakeSet('N', 1);
+  session_.data = MakeSet(false, 1);
   console_.PressKeys("SD \rY\x1b");
   ListDataSet(session_);
   ExpectRows(7, {kAtTheCursor, "", kAnother, kAtTheCursor + std::string(" Y"), "",
@@ -127,7 +127,7 @@ TEST_F(DataListingTest, PrinterPagesHold58Rows) {
   for (const int count : {58, 59}) {
     SCOPED_TRACE(count);
     std::filesystem::remove(printerPath_);
-    session_.data = MakeSet('N', count);
+    session_.data = MakeSet(false, count);
     console_.PressKeys("PD \r");
     ListDataSet(session_);
     const std::string job = TempFolder::Read(printerPath_);
@@ -138,7 +138,7 @@ TEST_F(DataListingTest, PrinterPagesHold58Rows) {
 }
 
 TEST_F(DataListingTest, PrintedTwoPageListingIsOneJobWithFormFeeds) {
-  session_.data = MakeSet('W', 59);
+  session_.data = MakeSet(true, 59);
   console_.PressKeys("PD \r");
   ListDataSet(session_);
   std::string expected = std::string(kWeightedHeader) + "\r\n\r\n";
@@ -157,7 +157,7 @@ TEST_F(DataListingTest, EachPrintedListingIsItsOwnJob) {
   const std::string jobs = folder_.Path("jobs");
   Printer counting("|{ cat; echo END; } >> " + jobs);
   Session session(console_, counting);
-  session.data = MakeSet('N', 1);
+  session.data = MakeSet(false, 1);
   console_.PressKeys("PD Y");
   console_.PressKeys("PS \r");
   ListDataSet(session);
@@ -167,7 +167,7 @@ TEST_F(DataListingTest, EachPrintedListingIsItsOwnJob) {
 }
 
 TEST_F(DataListingTest, RefusedPrintingIsReportedAndTheSetStaysAsItWas) {
-  session_.data = MakeSet('W', 5);
+  session_.data = MakeSet(true, 5);
   const DataSet before = session_.data;
   for (const std::string& destination : {std::string("|false"), folder_.Path("no/prn")}) {
     SCOPED_TRACE(destination);

@@ -22,7 +22,7 @@ constexpr const char* kThreePointFile =
 
 class DataSavingTest : public DataDialogueTest {
  protected:
-  void SetUp() override { session_.data = MakeSet('N', 3); }
+  void SetUp() override { session_.data = MakeSet(false, 3); }
 };
 
 TEST_F(DataSavingTest, WritesTheFileWithoutAsking) {
@@ -94,7 +94,7 @@ TEST_F(DataSavingTest, SavedSetLoadsBackUnchanged) {
   console_.Type(path);
   EnterDataSet(session_);
   EXPECT_TRUE(session_.data == typed);
-  EXPECT_EQ(session_.data.y[2], -7);
+  EXPECT_EQ(session_.data.y[1], -7);
   EXPECT_EQ(console_.PendingKeys(), 0u);
 }
 

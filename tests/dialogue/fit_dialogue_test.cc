@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "dialogue/main_menu.h"
+#include "support/data_sets.h"
 #include "support/screen_console.h"
 
 namespace korval {
@@ -31,7 +33,7 @@ class FitDialogueTest : public testing::Test {
   void SetPoints(const Points& points) {
     session_.data = DataSet{};
     for (const auto& [x, y] : points) {
-      const auto i = static_cast<std::size_t>(++session_.data.count);
+      const auto i = static_cast<std::size_t>(session_.data.count++);
       session_.data.x[i] = x;
       session_.data.y[i] = y;
       session_.data.weight[i] = 1;
@@ -171,6 +173,57 @@ TEST_F(FitDialogueTest, DegreeOutOfRangeOrTooLargeIsRefusedAndAskedAgainBelow) {
   // Degree 2 fits three points.
   RunUntilKeysRunOut("B32SD");
   EXPECT_EQ(console_.screen().TrimmedRow(2), "Y = A + B*X + C*X^2");
+}
+
+// The exponential fit writes a line per iteration on a screen of its own; an iteration that
+// ended early adds its warning and a key wait; the report follows.
+TEST_F(FitDialogueTest, ExponentialFitShowsItsIterationsAndItsWarnings) {
+  constexpr std::string_view kReport = "WHERE DO YOU WANT THE RESULTS";
+  const DataSet zeroSlope = WeightedPointsOf({{0, 1, 1}, {1, 5, 0}});
+  const struct {
+    const char* what;
+    DataSet data;
+    std::string shown;
+  } cases[] = {
+      // On the curve 2 e^(X/2): one iteration, no key wait.
+      {"converged",
+       PointsOf({{0, 2},
+                 {1, 2 * std::exp(0.5)},
+                 {2, 2 * std::exp(1.0)},
+                 {3, 2 * std::exp(1.5)},
+                 {4, 2 * std::exp(2.0)}}),
+       "C\r\nCarrying out iteration # 1\r\n" + std::string(kReport)},
+      // Only the point at X = 0 has weight, so the derivative is 0.
+      {"zero slope", zeroSlope,
+       "C\r\nCarrying out iteration # 1\r\n\r\n"
+       "ERROR IN EXPONENTIAL FITTING PROCEDURE; SLOPE = 0.  Procedure terminated with\r\n"
+       "Exponential Parameter B set equal to 1.0.  Recommend that data be fit to\r\n"
+       "Functional form ln(Y) = A + BX.  Press any key to continue...\r\n" +
+           std::string(kReport)},
+      {"no convergence", PointsOf({{3, 12}, {3, 3}, {6, 4}}),
+       "Carrying out iteration # 29\r\nCarrying out iteration # 30\r\n\r\n"
+       "IN EXPONENTIAL FITTING PROCEDURE NO CONVERGENCE WAS OBTAINED IN 30\r\n"
+       "ITERATIONS.   Final values after 30 iterations returned as results.\r\n"
+       "Press any key to continue...\r\n" +
+           std::string(kReport)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    session_.data = c.data;
+    console_.TakeTranscript();
+    RunUntilKeysRunOut("C ");
+    const std::string transcript = console_.TakeTranscript();
+    EXPECT_NE(transcript.find(c.shown), std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("iteration # 31"), std::string::npos);
+  }
+  // The form menu is cleared away; the zero-slope message ends beside its key wait.
+  session_.data = zeroSlope;
+  RunUntilKeysRunOut("C");
+  ExpectRows(1, {"Carrying out iteration # 1", "",
+                 "ERROR IN EXPONENTIAL FITTING PROCEDURE; SLOPE = 0.  Procedure terminated with",
+                 "Exponential Parameter B set equal to 1.0.  Recommend that data be fit to",
+                 "Functional form ln(Y) = A + BX.  Press any key to continue...", ""});
+  EXPECT_EQ(console_.screen().row(), 5);
 }
 
 TEST_F(FitDialogueTest, WithoutAGraphicsAdapterTheDialogueEndsAfterTheReport) {

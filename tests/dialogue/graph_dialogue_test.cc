@@ -12,15 +12,15 @@
 #include "graph/fit_graph.h"
 #include "graph/graph_fixture.h"
 #include "support/data_sets.h"
+#include "support/forms.h"
 
 namespace korval {
 namespace {
 
 FitResult FitOf(const DataSet& data, char form, int parameterCount = 0) {
-  ScreenConsole scratch;
   FitResult result;
   FitWorkspace workspace;
-  EXPECT_TRUE(RunFit(scratch, data, form, parameterCount, result, workspace));
+  EXPECT_EQ(RunFit(data, FormOf(form), parameterCount, result, workspace), FitStatus::kFitted);
   return result;
 }
 
@@ -29,18 +29,18 @@ FitResult FitOf(const DataSet& data, char form, int parameterCount = 0) {
 FitResult MadeUpFit(char form, int parameterCount, DataSet& data, int count,
                     FitResult::Coefficients coefficients) {
   FitResult result;
-  result.form = form;
-  result.parameterCount = static_cast<std::int16_t>(parameterCount);
+  result.form = &FormOf(form);
+  result.parameterCount = parameterCount;
   result.coefficients = coefficients;
   data = DataSet();
-  for (int i = 1; i <= count; ++i) {
-    const auto p = static_cast<std::size_t>(i);
-    data.x[p] = i;
-    data.y[p] = i;
-    data.weight[p] = 1;
-    result.dependentValues[p] = i;
+  for (int number = 1; number <= count; ++number) {
+    const auto i = static_cast<std::size_t>(number - 1);
+    data.x[i] = number;
+    data.y[i] = number;
+    data.weight[i] = 1;
+    result.dependentValues[i] = number;
   }
-  data.count = static_cast<std::int16_t>(count);
+  data.count = count;
   return result;
 }
 
@@ -117,19 +117,18 @@ TEST_F(GraphDialogueTest, WorkedLayoutOnTheCgaScreenWithATitle) {
   EXPECT_DOUBLE_EQ(world.x2, 5 + 0.05 * 4);
   EXPECT_EQ(PixelOf(world.x1, world.y1), (std::pair{40, 181}));
   EXPECT_EQ(PixelOf(world.x2, world.y2), (std::pair{623, 15}));
-  for (int i = 1; i <= 5; ++i) {
-    const auto p = static_cast<std::size_t>(i);
-    EXPECT_TRUE(CircleAt(session_.data.x[p], session_.data.y[p])) << i;
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_TRUE(CircleAt(session_.data.x[i], session_.data.y[i])) << i;
   }
 }
 
 TEST_F(GraphDialogueTest, HundredPointsAreDrawnHundredAndOneRefused) {
   session_.data = DataSet();
-  for (int i = 1; i <= 101; ++i) {
-    const auto p = static_cast<std::size_t>(i);
-    session_.data.x[p] = i;
-    session_.data.y[p] = 2.0 * i + (i % 3);
-    session_.data.weight[p] = 1;
+  for (int number = 1; number <= 101; ++number) {
+    const auto i = static_cast<std::size_t>(number - 1);
+    session_.data.x[i] = number;
+    session_.data.y[i] = 2.0 * number + (number % 3);
+    session_.data.weight[i] = 1;
   }
   session_.data.count = 100;
   const FitResult hundred = FitOf(session_.data, 'A');
@@ -184,16 +183,16 @@ TEST_F(GraphDialogueTest, StandardTitles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     const FitResult result =
-        MadeUpFit(c.form, c.parameterCount, session_.data, 6, {0, 0.5, 0.3, 0.1, 0.01, 0, 0});
+        MadeUpFit(c.form, c.parameterCount, session_.data, 6, {0.5, 0.3, 0.1, 0.01, 0, 0});
     // The variable question (forms E, F, I, J) names the equation; B keeps X.
-    console_.PressKeys(HasTransformedVariable(c.form) ? "BN N" : "N ");
+    console_.PressKeys(HasTransformedVariable(FormOf(c.form)) ? "BN N" : "N ");
     console_.TakeTranscript();
     Show(result);
     EXPECT_EQ(console_.PendingKeys(), 0u);
     EXPECT_EQ(state().Window(1).headerText, c.title);
     EXPECT_EQ(console_.TakeTranscript().find(std::string("FOR THE GRAPH OF THE EQUATION ") +
                                              c.title + "\r\n") != std::string::npos,
-              HasTransformedVariable(c.form));
+              HasTransformedVariable(FormOf(c.form)));
   }
 }
 
@@ -222,9 +221,8 @@ TEST_F(GraphDialogueTest, ChoiceAPlotsAgainstTheTransformedVariable) {
     const WorldRecord& world = state().World(1);
     EXPECT_DOUBLE_EQ(world.x1, hMin - 0.05 * (hMax - hMin));
     EXPECT_DOUBLE_EQ(world.x2, hMax + 0.05 * (hMax - hMin));
-    for (int i = 1; i <= 5; ++i) {
-      const auto p = static_cast<std::size_t>(i);
-      EXPECT_TRUE(CircleAt(h(data.x[p]), result.dependentValues[p])) << i;
+    for (std::size_t i = 0; i < 5; ++i) {
+      EXPECT_TRUE(CircleAt(h(data.x[i]), result.dependentValues[i])) << i;
     }
   }
 }
@@ -275,31 +273,31 @@ TEST_F(GraphDialogueTest, GraphsTheKitCouldNotDrawAreRefused) {
     const char* message;
   };
   const Case cases[] = {
-      {"two points", 'A', {{1, 2}, {2, 4}}, {0, 0, 2}, "IT NEEDS AT LEAST THREE POINTS."},
-      {"one X", 'A', {{2, 1}, {2, 2}, {2, 3}}, {0, 2, 0}, "ALL POINTS HAVE THE SAME X."},
+      {"two points", 'A', {{1, 2}, {2, 4}}, {0, 2}, "IT NEEDS AT LEAST THREE POINTS."},
+      {"one X", 'A', {{2, 1}, {2, 2}, {2, 3}}, {2, 0}, "ALL POINTS HAVE THE SAME X."},
       {"one Y",
        'A',
        {{1, 3}, {2, 3}, {3, 3}},
-       {0, 3, 0},
+       {3, 0},
        "THE POINTS AND THE CURVE ALL HAVE THE SAME Y."},
       {"no curve",
        'C',
        {{1, 1}, {2, 2}, {3, 3}},
-       {0, 1, 1000},
+       {1, 1000},
        "THE FITTED CURVE HAS NO VALUES OVER THIS RANGE OF X."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DataSet data;
     for (const auto& [x, y] : c.points) {
-      ++data.count;
-      data.x[static_cast<std::size_t>(data.count)] = x;
-      data.y[static_cast<std::size_t>(data.count)] = y;
-      data.weight[static_cast<std::size_t>(data.count)] = 1;
+      const auto i = static_cast<std::size_t>(data.count++);
+      data.x[i] = x;
+      data.y[i] = y;
+      data.weight[i] = 1;
     }
     session_.data = data;
     FitResult result;
-    result.form = c.form;
+    result.form = &FormOf(c.form);
     result.parameterCount = 2;
     result.coefficients = c.coefficients;
     result.dependentValues = data.y;

@@ -8,9 +8,8 @@
 #include <memory>
 #include <new>
 
-#include "fit/fit_checks.h"
 #include "fit/fit_run.h"
-#include "platform/unattended_console.h"
+#include "support/forms.h"
 
 namespace {
 
@@ -67,50 +66,48 @@ TEST(FitAllocation, NoneDuringAFit) {
     DataSet data;
     data.count = kMaxPoints;
     for (int i = 1; i <= kMaxPoints; ++i) {
-      const auto at = static_cast<std::size_t>(i);
+      const auto at = static_cast<std::size_t>(i - 1);
       data.x[at] = 0.5 * i;
       data.y[at] = c.y(data.x[at]) + 0.01 * (i % 7);
       data.weight[at] = 1 + i % 3;
     }
-    // Written, only not stored: what is counted is the fit's own allocations.
-    UnattendedConsole console(UnattendedConsole::Text::kDiscard);
     // The caller owns the result and the workspace; they exist before the count starts.
     auto result = std::make_unique<FitResult>();
     auto workspace = std::make_unique<FitWorkspace>();
+    int told = 0;
+    const auto progress = [&told](int) { ++told; };
     const long before = allocations.load();
-    const bool done = RunFit(console, data, c.form, c.parameterCount, *result, *workspace);
+    const FitStatus status =
+        RunFit(data, FormOf(c.form), c.parameterCount, *result, *workspace, progress);
     const long after = allocations.load();
-    EXPECT_TRUE(done);
+    EXPECT_EQ(status, FitStatus::kFitted);
     EXPECT_EQ(after - before, 0);
-    EXPECT_FALSE(CheckFitResult(*result, data.count).has_value());
     if (c.form == 'C') {
-      EXPECT_GT(console.written(), 0u);  // its progress lines were written
+      EXPECT_EQ(told, result->iterations);  // its progress was told
+      EXPECT_GT(told, 0);
     }
   }
 }
 
-// The two messages of the exponential fit, with their key waits, allocate nothing either.
-TEST(FitAllocation, NoneForTheMessagesOfTheExponentialFit) {
+// The two early endings of the exponential iteration allocate nothing either.
+TEST(FitAllocation, NoneWhenTheExponentialIterationEndsEarly) {
   DataSet zeroSlope;
   zeroSlope.count = 2;
-  zeroSlope.x = {0, 0, 1};
-  zeroSlope.y = {0, 1, 5};
-  zeroSlope.weight = {0, 1, 0};
+  zeroSlope.x = {0, 1};
+  zeroSlope.y = {1, 5};
+  zeroSlope.weight = {1, 0};
   DataSet noConvergence;
   noConvergence.count = 3;
-  noConvergence.x = {0, 3, 3, 6};
-  noConvergence.y = {0, 12, 3, 4};
-  noConvergence.weight = {0, 1, 1, 1};
+  noConvergence.x = {3, 3, 6};
+  noConvergence.y = {12, 3, 4};
+  noConvergence.weight = {1, 1, 1};
   for (const DataSet* data : {&zeroSlope, &noConvergence}) {
-    // Written, only not stored: what is counted is the fit's own allocations.
-    UnattendedConsole console(UnattendedConsole::Text::kDiscard);
     auto result = std::make_unique<FitResult>();
     auto workspace = std::make_unique<FitWorkspace>();
     const long before = allocations.load();
-    RunFit(console, *data, 'C', 2, *result, *workspace);
+    EXPECT_EQ(RunFit(*data, FormOf('C'), 2, *result, *workspace), FitStatus::kFitted);
     EXPECT_EQ(allocations.load() - before, 0);
     EXPECT_NE(result->iterationEnd, IterationEnd::kConverged);
-    EXPECT_GT(console.written(), 0u);
   }
 }
 

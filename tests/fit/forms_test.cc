@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "support/forms.h"
+
 namespace korval {
 namespace {
 
@@ -38,13 +40,45 @@ TEST(Forms, MenuLinesAndEquationTexts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(1, c.form) + " " + std::to_string(c.parameterCount));
-    EXPECT_EQ(FormMenuLine(c.form), c.menu);
-    EXPECT_EQ(ReportEquationText(c.form, c.parameterCount), c.report);
-    EXPECT_EQ(GraphEquationText(c.form, c.parameterCount), c.graph);
-    EXPECT_EQ(DependentSpaceOf(c.form), c.space);
+    const Form& form = FormOf(c.form);
+    EXPECT_EQ(form.menuLine, c.menu);
+    EXPECT_EQ(ReportEquationText(form, c.parameterCount), c.report);
+    EXPECT_EQ(GraphEquationText(form, c.parameterCount), c.graph);
+    EXPECT_EQ(form.dependent, c.space);
     if (c.form != 'B') {
-      EXPECT_EQ(FixedParameterCount(c.form), c.parameterCount);
+      EXPECT_EQ(form.parameterCount, c.parameterCount);
+      EXPECT_EQ(ParameterCountOf(form, 4), c.parameterCount);
+    } else {
+      EXPECT_EQ(ParameterCountOf(form, c.parameterCount), c.parameterCount);
     }
+  }
+  // The menu holds the ten forms in the order of their letters.
+  std::string letters;
+  for (const Form& form : Forms()) letters += form.letter;
+  EXPECT_EQ(letters, "ABCDEFGHIJ");
+}
+
+// What the rest of the program relies on of every entry, so that a new form cannot leave out
+// what its fit, its report or its graph needs.
+TEST(Forms, EveryEntryIsComplete) {
+  std::string letters;
+  for (const Form& form : Forms()) {
+    SCOPED_TRACE(form.letter);
+    EXPECT_EQ(letters.find(form.letter), std::string::npos) << "letter used twice";
+    letters += form.letter;
+    EXPECT_EQ(form.menuLine.substr(0, 4), std::string(1, form.letter) + ".  ");
+    EXPECT_NE(form.model, nullptr);
+    EXPECT_EQ(form.basis != nullptr, form.method == FitMethod::kLinear);
+    if (DegreeDecides(form)) {
+      EXPECT_EQ(form.equationsByCount.size(), static_cast<std::size_t>(kMaxParameters - 1));
+    } else {
+      EXPECT_FALSE(form.equation.empty());
+      EXPECT_GE(form.parameterCount, 2);
+      EXPECT_LE(form.parameterCount, kMaxParameters);
+    }
+    // The transform of Y needs its condition on Y.
+    EXPECT_TRUE(form.dependent != DependentSpace::kLnY || form.domain.yPositive);
+    EXPECT_TRUE(form.dependent != DependentSpace::kReciprocalY || form.domain.yNonZero);
   }
 }
 
@@ -65,20 +99,22 @@ TEST(Forms, BuildBasisRowsAndTransforms) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.form);
     DataSet::Values x{};
-    x[1] = 2;
+    x[0] = 2;
     FitResult::PointValues dependent{};
-    dependent[1] = 4;
-    dependent[2] = 7;  // beyond count: left alone
+    dependent[0] = 4;
+    dependent[1] = 7;  // beyond count: left alone
     BasisMatrix basis{};
-    std::int16_t parameterCount = c.form == 'B' ? static_cast<std::int16_t>(c.parameterCount) : 0;
-    BuildBasis(c.form, x, 1, dependent, basis, parameterCount);
-    EXPECT_EQ(parameterCount, c.parameterCount);
-    EXPECT_DOUBLE_EQ(dependent[1], c.dependent);
-    EXPECT_EQ(dependent[2], 7);
-    for (int j = 1; j <= c.parameterCount; ++j) {
-      EXPECT_DOUBLE_EQ(basis[1][static_cast<std::size_t>(j)], c.row[j - 1]) << "column " << j;
+    const Form& form = FormOf(c.form);
+    ASSERT_EQ(ParameterCountOf(form, c.parameterCount), c.parameterCount);
+    BuildBasis(form, x, 1, dependent, basis, c.parameterCount);
+    EXPECT_DOUBLE_EQ(dependent[0], c.dependent);
+    EXPECT_EQ(dependent[1], 7);
+    const auto n = static_cast<std::size_t>(c.parameterCount);
+    for (std::size_t j = 0; j < n; ++j) {
+      EXPECT_DOUBLE_EQ(basis[0][j], c.row[j]) << "column " << j;
     }
-    EXPECT_EQ(basis[1][static_cast<std::size_t>(c.parameterCount) + 1], 0) << "beyond n";
+    EXPECT_EQ(basis[0][n], 0) << "beyond n";
+    EXPECT_EQ(basis[1][0], 0) << "beyond count";
   }
 }
 
@@ -86,29 +122,28 @@ TEST(Forms, PolynomialRowAtZeroIsOneThenZeros) {
   DataSet::Values x{};
   FitResult::PointValues dependent{};
   BasisMatrix basis{};
-  std::int16_t parameterCount = 6;
-  BuildBasis('B', x, 1, dependent, basis, parameterCount);
-  EXPECT_EQ(basis[1][1], 1);
-  for (std::size_t j = 2; j <= 6; ++j) EXPECT_EQ(basis[1][j], 0);
+  BuildBasis(FormOf('B'), x, 1, dependent, basis, 6);
+  EXPECT_EQ(basis[0][0], 1);
+  for (std::size_t j = 1; j < 6; ++j) EXPECT_EQ(basis[0][j], 0);
 }
 
 TEST(Forms, ModelValues) {
   FitResult::Coefficients c{};
-  c[1] = 1.5;
-  c[2] = -0.5;
-  c[3] = 2;
-  c[4] = 0.25;
+  c[0] = 1.5;
+  c[1] = -0.5;
+  c[2] = 2;
+  c[3] = 0.25;
   const double x = 2;
-  EXPECT_EQ(ModelValue('A', 2, c, x), 1.5 - 1);
-  EXPECT_EQ(ModelValue('B', 4, c, x), 1.5 - 1 + 8 + 2);
-  EXPECT_DOUBLE_EQ(ModelValue('C', 2, c, x), 1.5 * std::exp(-1.0));
-  EXPECT_EQ(ModelValue('D', 2, c, x), 0.5);
-  EXPECT_EQ(ModelValue('E', 2, c, x), 1.25);
-  EXPECT_DOUBLE_EQ(ModelValue('F', 3, c, x), 1.25 + 2 * std::log(2.0));
-  EXPECT_EQ(ModelValue('G', 2, c, x), 0.5);
-  EXPECT_EQ(ModelValue('H', 3, c, x), 0.5 + 0.5);
-  EXPECT_EQ(ModelValue('I', 2, c, x), 1.25);
-  EXPECT_DOUBLE_EQ(ModelValue('J', 2, c, x), 1.5 - 0.5 * std::log(2.0));
+  EXPECT_EQ(ModelValue(FormOf('A'), 2, c, x), 1.5 - 1);
+  EXPECT_EQ(ModelValue(FormOf('B'), 4, c, x), 1.5 - 1 + 8 + 2);
+  EXPECT_DOUBLE_EQ(ModelValue(FormOf('C'), 2, c, x), 1.5 * std::exp(-1.0));
+  EXPECT_EQ(ModelValue(FormOf('D'), 2, c, x), 0.5);
+  EXPECT_EQ(ModelValue(FormOf('E'), 2, c, x), 1.25);
+  EXPECT_DOUBLE_EQ(ModelValue(FormOf('F'), 3, c, x), 1.25 + 2 * std::log(2.0));
+  EXPECT_EQ(ModelValue(FormOf('G'), 2, c, x), 0.5);
+  EXPECT_EQ(ModelValue(FormOf('H'), 3, c, x), 0.5 + 0.5);
+  EXPECT_EQ(ModelValue(FormOf('I'), 2, c, x), 1.25);
+  EXPECT_DOUBLE_EQ(ModelValue(FormOf('J'), 2, c, x), 1.5 - 0.5 * std::log(2.0));
 }
 
 }  // namespace

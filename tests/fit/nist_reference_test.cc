@@ -11,7 +11,7 @@
 
 #include "fit/fit_run.h"
 #include "fit/fit_statistics.h"
-#include "support/screen_console.h"
+#include "support/forms.h"
 #include "ui/number_format.h"
 #include "ui/number_parse.h"
 
@@ -36,8 +36,7 @@ DataSet ReadReferenceData(const std::string& name) {
     std::string x;
     std::string y;
     if (!(fields >> x >> y)) continue;
-    ++data.count;
-    const auto i = static_cast<std::size_t>(data.count);
+    const auto i = static_cast<std::size_t>(data.count++);
     data.x[i] = ParseReal(x).value;
     data.y[i] = ParseReal(y).value;
     data.weight[i] = 1;
@@ -110,8 +109,8 @@ DigitRule RuleFor(const std::string& set, const std::string& quantity) {
 
 double LargestMagnitude(const DataSet::Values& values, int count) {
   double largest = 0;
-  for (int i = 1; i <= count; ++i) {
-    largest = std::max(largest, std::fabs(values[static_cast<std::size_t>(i)]));
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+    largest = std::max(largest, std::fabs(values[i]));
   }
   return largest;
 }
@@ -150,19 +149,19 @@ TEST_P(NistReference, EveryReportedDigitAgrees) {
   ASSERT_EQ(data.count, certified.count);
   const char form = name == "Norris" ? 'A' : 'B';
 
-  ScreenConsole console;
   FitResult result;
   FitWorkspace workspace;
-  ASSERT_TRUE(RunFit(console, data, form, certified.degree + 1, result, workspace));
+  ASSERT_EQ(RunFit(data, FormOf(form), certified.degree + 1, result, workspace),
+            FitStatus::kFitted);
   ASSERT_EQ(result.parameterCount, certified.degree + 1);
   const double largestY = LargestMagnitude(data.y, data.count);
-  for (int j = 1; j <= result.parameterCount; ++j) {
+  for (int j = 0; j < result.parameterCount; ++j) {
     const auto at = static_cast<std::size_t>(j);
-    const std::string letter(1, static_cast<char>('A' + j - 1));
-    ExpectReportedAlike(result.coefficients[at], certified.coefficients[at - 1],
-                        RuleFor(name, letter), largestY, letter);
+    const std::string letter(1, static_cast<char>('A' + j));
+    ExpectReportedAlike(result.coefficients[at], certified.coefficients[at], RuleFor(name, letter),
+                        largestY, letter);
     const std::string sd = "SD of " + letter;
-    ExpectReportedAlike(result.coefficientStdDevs[at], certified.coefficientStdDevs[at - 1],
+    ExpectReportedAlike(result.coefficientStdDevs[at], certified.coefficientStdDevs[at],
                         RuleFor(name, sd), largestY, sd);
   }
   ExpectReportedAlike(result.pointStdDev, certified.pointStdDev, RuleFor(name, "SD of points"),

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "graph/example_graph.h"
+#include "support/forms.h"
 
 namespace korval {
 namespace {
@@ -241,7 +242,7 @@ TEST(CellPicture, AtEightyByTwentyFiveAPersonReadsTitleLabelsAndEveryPoint) {
     SCOPED_TRACE(cells.Text());
 
     // The title centred on the top row, on the header bar's colour.
-    const std::string title(GraphEquationText(example.graph.form, 2));
+    const std::string title(GraphEquationText(FormOf(example.graph.form), 2));
     const std::string top = cells.Row(0);
     const std::size_t at = top.find(title);
     ASSERT_NE(at, std::string::npos);

@@ -11,6 +11,7 @@
 #include "fit/forms.h"
 #include "graph/fit_graph.h"
 #include "graph/graph_screen.h"
+#include "support/forms.h"
 #include "support/screen_console.h"
 #include "support/temp_folder.h"
 
@@ -39,16 +40,16 @@ class ExampleGraphScreen {
     const DataSet& data = reading.data;
     FitResult result;
     FitWorkspace workspace;
-    ScreenConsole scratch;
-    const int parameterCount = example.form == 'B' ? example.degree + 1 : 0;
-    EXPECT_TRUE(RunFit(scratch, data, example.form, parameterCount, result, workspace));
+    const Form& form = FormOf(example.form);
+    const int parameterCount = ParameterCountOf(form, example.degree + 1);
+    EXPECT_EQ(RunFit(data, form, parameterCount, result, workspace), FitStatus::kFitted);
     const FitGraphOutcome graph = BuildFitGraph(data.x, result, data.count, example.choice);
     EXPECT_TRUE(graph.graph.has_value()) << graph.refusal;
     if (!graph.graph) return;
     graph_ = *graph.graph;
     DrawFitGraph(
         screen_.kernel(), *graph_,
-        example.title.value_or(std::string(GraphEquationText(example.form, result.parameterCount))),
+        example.title.value_or(std::string(GraphEquationText(form, result.parameterCount))),
         adapter_, false);
   }
 

@@ -18,6 +18,7 @@
 #include "graph/fit_graph.h"
 #include "graph/graph_fixture.h"
 #include "platform/png_writer.h"
+#include "support/forms.h"
 #include "support/temp_folder.h"
 
 namespace korval {
@@ -49,13 +50,12 @@ TEST_F(GoldenGraph, ThermistorAgainstOneOverX) {
       TempFolder::Read(std::string(KORVAL_SOURCE_DIR) + "/data/examples/thermistor.dat"));
   ASSERT_EQ(reading.outcome, DataFileOutcome::kComplete);
   const DataSet& data = reading.data;
-  ScreenConsole scratch;
   FitResult result;
   FitWorkspace workspace;
-  ASSERT_TRUE(RunFit(scratch, data, 'E', 0, result, workspace));
+  ASSERT_EQ(RunFit(data, FormOf('E'), 0, result, workspace), FitStatus::kFitted);
   const FitGraphOutcome graph = BuildFitGraph(data.x, result, data.count, kTransformedVariable);
   ASSERT_TRUE(graph.graph.has_value()) << graph.refusal;
-  DrawFitGraph(kernel_, *graph.graph, GraphEquationText('E', 2), {kVgaDriver, 2}, false);
+  DrawFitGraph(kernel_, *graph.graph, GraphEquationText(FormOf('E'), 2), {kVgaDriver, 2}, false);
   const Framebuffer& picture = device_.Picture();
 
   if (std::getenv("KORVAL_UPDATE_GOLDEN") != nullptr) {

@@ -12,7 +12,7 @@
 #include "dataset/data_file.h"
 #include "fit/fit_run.h"
 #include "graph/fit_graph.h"
-#include "support/screen_console.h"
+#include "support/forms.h"
 #include "support/temp_folder.h"
 
 namespace korval {
@@ -77,10 +77,9 @@ TEST(WriteFitGraphFiles, TheKitsReportsComeBackAsLines) {
   const DataSet data =
       ReadDataFile(TempFolder::Read(std::string(KORVAL_SOURCE_DIR) + "/data/examples/cooling.dat"))
           .data;
-  ScreenConsole scratch;
   FitResult result;
   FitWorkspace workspace;
-  ASSERT_TRUE(RunFit(scratch, data, 'A', 0, result, workspace));
+  ASSERT_EQ(RunFit(data, FormOf('A'), 0, result, workspace), FitStatus::kFitted);
   const GraphFileOutcome outcome =
       WriteFitGraphFiles(data.x, result, data.count, kPlainVariable, "COOLING", {kEgaDriver, 1},
                          {folder.Path("g.png"), ""}, SupportFiles({folder.Path("")}));

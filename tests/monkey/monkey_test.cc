@@ -384,14 +384,13 @@ class MonkeyConsole : public ScreenConsole {
     if (data.count < 0 || data.count > kMaxPoints) {
       Fail("the data set holds " + std::to_string(data.count) + " points");
     }
-    if (data.weighted != 'W' && data.weighted != 'N') Fail("the weighting letter is not W or N");
-    for (std::size_t i = 1; i <= static_cast<std::size_t>(data.count); ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(data.count); ++i) {
       if (!std::isfinite(data.x[i]) || !std::isfinite(data.y[i]) ||
           !std::isfinite(data.weight[i])) {
-        Fail("point " + std::to_string(i) + " holds a value that is not finite");
+        Fail("point " + std::to_string(i + 1) + " holds a value that is not finite");
       }
-      if (data.weighted == 'N' && !keyboardEntrySeen_ && data.weight[i] != 1) {
-        Fail("point " + std::to_string(i) + " of an unweighted set has weight " +
+      if (!data.weighted && !keyboardEntrySeen_ && data.weight[i] != 1) {
+        Fail("point " + std::to_string(i + 1) + " of an unweighted set has weight " +
              std::to_string(data.weight[i]));
       }
     }
@@ -436,9 +435,9 @@ class MonkeyConsole : public ScreenConsole {
     };
     bool equal = reading.outcome == DataFileOutcome::kComplete &&
                  reading.data.count == data.count && reading.data.weighted == data.weighted;
-    for (std::size_t i = 1; equal && i <= static_cast<std::size_t>(data.count); ++i) {
+    for (std::size_t i = 0; equal && i < static_cast<std::size_t>(data.count); ++i) {
       equal = same(reading.data.x[i], data.x[i]) && same(reading.data.y[i], data.y[i]) &&
-              (data.weighted != 'W' || same(reading.data.weight[i], data.weight[i]));
+              (!data.weighted || same(reading.data.weight[i], data.weight[i]));
     }
     if (!equal) Fail("the saved file " + lastSaveName_ + " does not read back as the data set");
   }

@@ -13,6 +13,7 @@
 #include "dialogue/report_dialogue.h"
 #include "fit/fit_run.h"
 #include "report/text_buffer.h"
+#include "support/forms.h"
 #include "support/screen_console.h"
 #include "support/temp_folder.h"
 
@@ -38,38 +39,36 @@ FitResult FitSmallSet(char form) {
   DataSet data;
   const double xs[] = {0.5, 1.0, 2.0, 3.5, 5.0};
   const double ys[] = {1.3, 2.9, 7.4, 30.2, 121.5};
-  for (int i = 0; i < 5; ++i) {
-    ++data.count;
-    const auto p = static_cast<std::size_t>(data.count);
-    data.x[p] = xs[i];
-    data.y[p] = ys[i];
-    data.weight[p] = 1;
+  for (std::size_t i = 0; i < 5; ++i) {
+    data.x[i] = xs[i];
+    data.y[i] = ys[i];
+    data.weight[i] = 1;
   }
-  ScreenConsole scratch;
+  data.count = 5;
   FitResult result;
   FitWorkspace workspace;
-  EXPECT_TRUE(RunFit(scratch, data, form, 0, result, workspace));
+  EXPECT_EQ(RunFit(data, FormOf(form), 0, result, workspace), FitStatus::kFitted);
   return result;
 }
 
 DataSet::Values SmallSetX() {
   DataSet::Values x{};
-  x[1] = 0.5;
-  x[2] = 1.0;
-  x[3] = 2.0;
-  x[4] = 3.5;
-  x[5] = 5.0;
+  x[0] = 0.5;
+  x[1] = 1.0;
+  x[2] = 2.0;
+  x[3] = 3.5;
+  x[4] = 5.0;
   return x;
 }
 
 // A synthetic fit of `count` points of form A: X = i, Y = 10 i, calculated 10 i + 0.5.
 FitResult LineOfPoints(int count, DataSet::Values& x) {
   FitResult result;
-  result.form = 'A';
+  result.form = &FormOf('A');
   result.parameterCount = 2;
-  result.coefficients = {0, 0.5, 10};
+  result.coefficients = {0.5, 10};
   for (int i = 1; i <= count; ++i) {
-    const auto p = static_cast<std::size_t>(i);
+    const auto p = static_cast<std::size_t>(i - 1);
     x[p] = i;
     result.dependentValues[p] = 10.0 * i;
     result.calculatedValues[p] = 10.0 * i + 0.5;
@@ -234,7 +233,7 @@ TEST(ReportBodyTest, CorrelationWithoutValueIsUndefinedInItsField) {
 TEST(ReportBodyTest, PolynomialOfDegreeOneHasTheStraightLineHeading) {
   DataSet::Values x{};
   FitResult result = LineOfPoints(3, x);
-  result.form = 'B';
+  result.form = &FormOf('B');
   TextBuffer out;
   WriteReportBody(out, result, NumberNotation::kDecimal);
   const std::string expected =
@@ -245,7 +244,7 @@ TEST(ReportBodyTest, PolynomialOfDegreeOneHasTheStraightLineHeading) {
 TEST(ReportBodyTest, HugeValuesWidenTheirFieldInsteadOfBeingCut) {
   DataSet::Values x{};
   FitResult result = LineOfPoints(3, x);
-  result.coefficients[1] = std::ldexp(1.0, 120);  // 1.329227995784915872903807060280344576E36
+  result.coefficients[0] = std::ldexp(1.0, 120);  // 1.329227995784915872903807060280344576E36
   TextBuffer out;
   WriteReportBody(out, result, NumberNotation::kDecimal);
   EXPECT_NE(out.text().find("     A              1.32922799578491587E+0036      "),

@@ -5,8 +5,7 @@ namespace korval {
 DataSet PointsOf(std::initializer_list<std::pair<double, double>> points, double weight) {
   DataSet data;
   for (const auto& [x, y] : points) {
-    ++data.count;
-    const auto i = static_cast<std::size_t>(data.count);
+    const auto i = static_cast<std::size_t>(data.count++);
     data.x[i] = x;
     data.y[i] = y;
     data.weight[i] = weight;
@@ -16,10 +15,9 @@ DataSet PointsOf(std::initializer_list<std::pair<double, double>> points, double
 
 DataSet WeightedPointsOf(std::initializer_list<std::tuple<double, double, double>> points) {
   DataSet data;
-  data.weighted = 'W';
+  data.weighted = true;
   for (const auto& [x, y, w] : points) {
-    ++data.count;
-    const auto i = static_cast<std::size_t>(data.count);
+    const auto i = static_cast<std::size_t>(data.count++);
     data.x[i] = x;
     data.y[i] = y;
     data.weight[i] = w;

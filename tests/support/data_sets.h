@@ -11,7 +11,7 @@ namespace korval {
 // A set of the points (x, y), every one of the given weight.
 DataSet PointsOf(std::initializer_list<std::pair<double, double>> points, double weight = 1);
 
-// A weighted set ('W') of the points (x, y, weight).
+// A weighted set of the points (x, y, weight).
 DataSet WeightedPointsOf(std::initializer_list<std::tuple<double, double, double>> points);
 
 }  // namespace korval

@@ -1,4 +1,6 @@
-#include "fit/fit_checks.h"
+// The refusals of fits and their messages: the data checked before the fit, the fits that end
+// without a result, and the warnings of an exponential iteration that ended early.
+#include "report/fit_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "fit/fit_checks.h"
 #include "fit/fit_run.h"
 #include "support/data_sets.h"
-#include "support/screen_console.h"
+#include "support/forms.h"
 
 namespace korval {
 namespace {
@@ -108,55 +111,53 @@ TEST(FitChecks, RefusedBeforeTheFit) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto refusal = CheckFitData(c.data, c.form, c.parameterCount);
+    const auto refusal = CheckFitData(c.data, FormOf(c.form), c.parameterCount);
     if (c.lines.empty()) {
       EXPECT_FALSE(refusal.has_value());
     } else {
       ASSERT_TRUE(refusal.has_value());
-      EXPECT_EQ(refusal->lines, c.lines);
-      for (const auto& line : refusal->lines) EXPECT_LE(line.size(), 80u);
+      const MessageLines message = DataRefusalMessage(*refusal);
+      EXPECT_EQ(message, c.lines);
+      for (const auto& line : message) EXPECT_LE(line.size(), 80u);
     }
   }
 }
 
 TEST(FitChecks, OverflowAfterTheFit) {
-  const std::vector<std::string> message = {
+  const MessageLines message = {
       "THE FIT COULD NOT BE COMPLETED: A NUMBER TOO LARGE FOR THE PROGRAM", "(> 1.7E+308) AROSE."};
-  ScreenConsole console;
+  EXPECT_EQ(FitStatusMessage(FitStatus::kNumberTooLarge), message);
   FitWorkspace workspace;
-  // Squares of X near 1E200 overflow in the normal equations. Solved, they would give the
-  // finite but wrong slope 0.
-  const DataSet wide = PointsOf({{1e200, 1}, {2e200, 2}, {3e200, 4}});
   FitResult result;
-  ASSERT_FALSE(CheckFitData(wide, 'A'));
-  ASSERT_TRUE(RunFit(console, wide, 'A', 0, result, workspace));
-  EXPECT_TRUE(result.overflow);
-  const auto refusal = CheckFitResult(result, wide.count);
-  ASSERT_TRUE(refusal.has_value());
-  EXPECT_EQ(refusal->lines, message);
-  EXPECT_EQ(console.TakeTranscript(), "");  // no solver message
-  // Y values near 1E300: the fit is fine but the sum of their squares is not.
-  const DataSet tall = PointsOf({{1, 1e300}, {2, 2e300}, {3, 4e300}});
-  ASSERT_TRUE(RunFit(console, tall, 'A', 0, result, workspace));
-  ASSERT_TRUE(CheckFitResult(result, tall.count).has_value());
-  // Exponential fits: X whose squares overflow in the start value, and sums that overflow in
-  // the first iteration; either ends the fit at once.
-  const DataSet far = PointsOf({{1e200, 1}, {2e200, 2}});
-  ASSERT_FALSE(CheckFitData(far, 'C'));
-  ASSERT_TRUE(RunFit(console, far, 'C', 0, result, workspace));
-  EXPECT_EQ(result.iterations, 0);
-  EXPECT_EQ(result.iterationEnd, IterationEnd::kOverflow);
-  ASSERT_TRUE(CheckFitResult(result, far.count).has_value());
-  const DataSet steep = PointsOf({{0, 1e-300}, {1, 1e300}, {2, 1e-300}});
-  ASSERT_FALSE(CheckFitData(steep, 'C'));
-  ASSERT_TRUE(RunFit(console, steep, 'C', 0, result, workspace));
-  EXPECT_EQ(result.iterations, 1);
-  EXPECT_EQ(result.iterationEnd, IterationEnd::kOverflow);
-  ASSERT_TRUE(CheckFitResult(result, steep.count).has_value());
+  const struct {
+    const char* what;
+    DataSet data;
+    char form;
+    int iterations;  // form C: where the iteration stopped
+  } cases[] = {
+      // Squares of X near 1E200 overflow in the normal equations. Solved, they would give the
+      // finite but wrong slope 0, so they are not solved (no singular matrix either).
+      {"normal equations", PointsOf({{1e200, 1}, {2e200, 2}, {3e200, 4}}), 'A', 0},
+      // Y values near 1E300: the fit is fine but the sum of their squares is not.
+      {"sum of squares of Y", PointsOf({{1, 1e300}, {2, 2e300}, {3, 4e300}}), 'A', 0},
+      // Exponential fits: X whose squares overflow in the start value, and sums that overflow
+      // in the first iteration; either ends the fit at once.
+      {"exponential start value", PointsOf({{1e200, 1}, {2e200, 2}}), 'C', 0},
+      {"exponential sums", PointsOf({{0, 1e-300}, {1, 1e300}, {2, 1e-300}}), 'C', 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(CheckFitData(c.data, FormOf(c.form)));
+    EXPECT_EQ(RunFit(c.data, FormOf(c.form), 0, result, workspace), FitStatus::kNumberTooLarge);
+    if (c.form == 'C') {
+      EXPECT_EQ(result.iterations, c.iterations);
+      EXPECT_EQ(result.iterationEnd, IterationEnd::kOverflow);
+      EXPECT_TRUE(IterationEndMessage(result.iterationEnd).empty());
+    }
+  }
   // A correlation without a value is no overflow.
   const DataSet flat = PointsOf({{1, 3}, {2, 3}, {3, 3}});
-  ASSERT_TRUE(RunFit(console, flat, 'A', 0, result, workspace));
-  EXPECT_FALSE(CheckFitResult(result, flat.count).has_value());
+  EXPECT_EQ(RunFit(flat, FormOf('A'), 0, result, workspace), FitStatus::kFitted);
 }
 
 }  // namespace
