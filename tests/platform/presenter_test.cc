@@ -1,6 +1,8 @@
 // Showing a finished picture: the sixel image, half-block cells and the choice between them and
 // a desktop window.
 
+#include "platform/presenter.h"
+
 #include <gtest/gtest.h>
 #include <vterm.h>
 
@@ -17,6 +19,7 @@
 #include "platform/presenter_choice.h"
 #include "platform/presenter_picture.h"
 #include "platform/sixel_encoder.h"
+#include "support/pipe_terminal.h"
 
 #if KORVAL_HAVE_SIXEL
 #include <sixel.h>
@@ -390,6 +393,48 @@ TEST(PresenterSetting, NamesEveryPresenterAndRefusesOthers) {
   EXPECT_EQ(PresenterNameList(), "sixel, kitty, iterm, window, cells or blocks");
   EXPECT_FALSE(MayAskKittyGraphics(Environment("", "", "", "", "", "linux")));
   EXPECT_TRUE(MayAskKittyGraphics(Environment("", "", "", "", "", "xterm-kitty")));
+}
+
+// The whole way from a picture to the key that ends it, on a terminal over pipes that answers
+// as recorded.
+TEST(PresentPicture, EachWayShowsThePictureAndLeavesTheTerminalCleared) {
+  Framebuffer picture = Sampler(64, 30, 16);
+  picture.record().marks.push_back({20, 10, 2, 2, Marker::kCircle, 15});
+  constexpr std::string_view kKittyReply = "\x1b_Gi=31;OK\x1b\\\x1b[?62;c";
+  constexpr std::string_view kPlainReply = "\x1b[?64;1;2;6;22c";
+  struct Case {
+    const char* what;
+    std::string presenter;
+    std::string termProgram;
+    std::string_view reply;
+    std::string shown;  // in what the terminal is sent
+  };
+  const Case cases[] = {
+      {"kitty, asked", "", "", kKittyReply, "\x1b_Ga=T,f=100,t=d,i=4057,"},
+      {"iTerm2, by its name", "", "iTerm.app", kPlainReply, "\x1b]1337;File=inline=1;"},
+      {"cells, in a terminal without images", "", "", kPlainReply, "\u25CF"},
+      {"cells, forced", "cells", "", "", "\u25CF"},
+      {"blocks, forced", "blocks", "", "", "\u2580"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PipeTerminal pipe;
+    pipe.Type(std::string(c.reply) + "q");
+    PresenterEnvironment environment;
+    environment.term = "xterm-256color";
+    environment.presenter = c.presenter;
+    environment.termProgram = c.termProgram;
+    EXPECT_EQ(PresentPicture(pipe.terminal(), picture, environment, {false, false}), 'q');
+    const std::string sent = pipe.Displayed();
+    // The terminal is asked only when the choice is its own.
+    EXPECT_EQ(sent.find("\x1b[c") != std::string::npos, c.presenter.empty());
+    EXPECT_NE(sent.find(c.shown), std::string::npos);
+    // A kitty image is deleted when the key comes; then the terminal is cleared.
+    const std::string end = "\x1b[0m\x1b[2J\x1b[H\x1b[?25h";
+    const std::string kittyEnd = KittyDelete(4057) + end;
+    EXPECT_TRUE(sent.ends_with(c.reply == kKittyReply ? kittyEnd : end));
+    EXPECT_EQ(sent.ends_with(kittyEnd), c.reply == kKittyReply);
+  }
 }
 
 }  // namespace
