@@ -456,8 +456,10 @@ class CellPainter {
   void PaintTexts() {
     std::vector<std::size_t> order(record_.texts.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-      return TextPriority(record_.texts[a].role) < TextPriority(record_.texts[b].role);
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      const int first = TextPriority(record_.texts[a].role);
+      const int second = TextPriority(record_.texts[b].role);
+      return first != second ? first < second : a < b;
     });
     for (const std::size_t index : order) PaintText(index);
   }
