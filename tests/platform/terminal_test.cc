@@ -94,9 +94,9 @@ TEST(Terminal, PictureSupportFromRecordedReplies) {
     PresenterKind presenter;
   };
   const Case cases[] = {
-      {"kitty 0.26", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", true, PresenterKind::kKitty},
-      {"xterm -ti vt340", "\x1b[?63;1;2;4;6;9;15;16;22;28c", false, PresenterKind::kSixel},
-      {"xterm", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", false, PresenterKind::kCells},
+      {"kitty 0.26.5", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", true, PresenterKind::kKitty},
+      {"xterm 379 -ti vt340", "\x1b[?63;1;2;4;6;9;15;16;22;28c", false, PresenterKind::kSixel},
+      {"xterm 379", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", false, PresenterKind::kCells},
       {"libvterm", "\x1b[?1;2c", false, PresenterKind::kCells},
       {"a terminal that refuses the query", "\x1b_Gi=31;EINVAL:unsupported\x1b\\\x1b[?62;c", false,
        PresenterKind::kCells},
