@@ -42,4 +42,7 @@ void ForEachCharacter(std::string_view utf8, Visit visit) {
   }
 }
 
+// The first `count` characters of UTF-8 text (see ForEachCharacter), as UTF-8.
+std::string FirstCharacters(std::string_view utf8, std::size_t count);
+
 }  // namespace korval
