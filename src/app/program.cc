@@ -12,6 +12,7 @@
 #include "platform/ending_signals.h"
 #include "platform/environment.h"
 #include "platform/graphics_adapter.h"
+#include "platform/presenter_choice.h"
 #include "platform/process_console.h"
 #include "ui/failures.h"
 
@@ -43,6 +44,10 @@ int RunKorval(int argc, char** argv) {
   const std::string adapterSetting = EnvironmentSetting("KORVAL_ADAPTER");
   const std::optional<GraphicsAdapter> adapter = AdapterForSetting(adapterSetting);
   if (!adapter) return Print(stderr, UnknownAdapterMessage(adapterSetting), kUsageError);
+  const std::string presenterSetting = EnvironmentSetting("KORVAL_PRESENTER");
+  if (!PresenterForSetting(presenterSetting).known) {
+    return Print(stderr, UnknownPresenterMessage(presenterSetting), kUsageError);
+  }
 
   std::unique_ptr<Console> console = OpenProcessConsole();
   Printer printer(Printer::DestinationFor(EnvironmentSetting("KORVAL_PRINTER")));
@@ -53,6 +58,7 @@ int RunKorval(int argc, char** argv) {
   session.keepConsoleColors = (!arguments.empty() && KeepsConsoleColors(arguments.front())) ||
                               !EnvironmentSetting("NO_COLOR").empty();
   session.graphPngPath = EnvironmentSetting("KORVAL_GRAPH_PNG");
+  session.graphSvgPath = EnvironmentSetting("KORVAL_GRAPH_SVG");
 
   int status = 0;
   bool keepScreen = false;

@@ -24,6 +24,10 @@ constexpr std::string_view kEnterAlternate = "\x1b[?1049h";
 // Full scroll region, line wrap on, plain colours, cursor shown, then the user's own screen.
 constexpr std::string_view kLeaveAlternate = "\x1b[r\x1b[?7h\x1b[0m\x1b[?25h\x1b[?1049l";
 constexpr std::string_view kAskAttributes = "\x1b[c";
+// The kitty graphics protocol's query: a 1 x 1 RGB image (id 31) to be checked, not stored.
+constexpr std::string_view kAskKittyGraphics = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+constexpr std::string_view kKittyReplyStart = "\x1b_Gi=31;";
+constexpr std::string_view kStringTerminator = "\x1b\\";
 constexpr std::size_t kFlushThreshold = 16384;
 
 // The signals the terminal handles itself, besides the ending ones (see EndingSignalCleanup):
@@ -382,8 +386,24 @@ std::optional<int> Terminal::DecodeKey() {
   return DecodeUtf8(byte);
 }
 
+void Terminal::SkipCommandString() {
+  for (bool escape = false;;) {
+    const auto byte = PeekSoon();
+    if (!byte) return;
+    Take();
+    if (escape && *byte == '\\') return;
+    escape = *byte == kEscapeKey;
+  }
+}
+
 std::optional<int> Terminal::DecodeEscape() {
   const auto introducer = PeekSoon();
+  // A reply to a graphics query that came too late for AnswersKittyGraphics is no key.
+  if (introducer == '_') {
+    Take();
+    SkipCommandString();
+    return std::nullopt;
+  }
   if (!introducer || (*introducer != '[' && *introducer != 'O')) return kEscapeKey;
   Take();
   const bool csi = *introducer == '[';
@@ -453,23 +473,42 @@ std::optional<std::vector<int>> Terminal::TakeAttributesReply() {
   return std::nullopt;
 }
 
-const std::vector<int>& Terminal::DeviceAttributes(std::chrono::milliseconds timeout) {
-  if (attributes_) return *attributes_;
+std::optional<bool> Terminal::TakeKittyReply() {
+  const std::size_t start = input_.find(kKittyReplyStart);
+  if (start == std::string::npos) return std::nullopt;
+  const std::size_t end = input_.find(kStringTerminator, start);
+  if (end == std::string::npos) return std::nullopt;
+  const std::size_t message = start + kKittyReplyStart.size();
+  const bool ok = input_.compare(message, end - message, "OK") == 0;
+  input_.erase(start, end + kStringTerminator.size() - start);
+  return ok;
+}
+
+void Terminal::AskTerminal(bool askKitty, std::chrono::milliseconds timeout) {
+  if (askKitty) Write(kAskKittyGraphics);
   Write(kAskAttributes);
   Flush();
+  bool kitty = false;
+  std::optional<std::vector<int>> attributes;
   const auto deadline = Clock::now() + timeout;
   for (;;) {
-    if (auto reply = TakeAttributesReply()) {
-      attributes_ = std::move(reply);
-      break;
-    }
-    if (WaitForBytes(deadline, false) != Wait::kReady) {
-      attributes_.emplace();
-      break;
-    }
+    if (const auto reply = TakeKittyReply()) kitty = kitty || *reply;
+    if ((attributes = TakeAttributesReply())) break;
+    if (WaitForBytes(deadline, false) != Wait::kReady) break;
     FillInput();
   }
+  if (!attributes_) attributes_ = attributes.value_or(std::vector<int>{});
+  if (askKitty) kittyGraphics_ = kitty;
+}
+
+const std::vector<int>& Terminal::DeviceAttributes(std::chrono::milliseconds timeout) {
+  if (!attributes_) AskTerminal(false, timeout);
   return *attributes_;
+}
+
+bool Terminal::AnswersKittyGraphics(std::chrono::milliseconds timeout) {
+  if (!kittyGraphics_) AskTerminal(true, timeout);
+  return *kittyGraphics_;
 }
 
 }  // namespace korval

@@ -93,6 +93,11 @@ class Terminal {
   // features; 4 means sixel graphics). Asked once and remembered; empty when the terminal does
   // not answer within `timeout`. Keys typed meanwhile are kept.
   const std::vector<int>& DeviceAttributes(std::chrono::milliseconds timeout = kAttributesWait);
+  // Whether the terminal answers OK to the kitty graphics protocol's query (asked once and
+  // remembered, with the device attributes behind it: every terminal answers those, so a
+  // terminal that ignores the query costs no more than their round trip). Keys typed meanwhile
+  // are kept.
+  bool AnswersKittyGraphics(std::chrono::milliseconds timeout = kAttributesWait);
 
   // Leaves the alternate screen and puts the terminal's modes and the signal handlers back as
   // they were found. Safe to call more than once.
@@ -120,6 +125,14 @@ class Terminal {
   int DecodeUtf8(unsigned char lead);
   // Removes a device attributes reply from the input buffer, if a whole one is there.
   std::optional<std::vector<int>> TakeAttributesReply();
+  // Removes a reply to the kitty graphics query from the input buffer, if a whole one is
+  // there; true when it says OK.
+  std::optional<bool> TakeKittyReply();
+  // Sends the kitty graphics query (with askKitty) and asks for the device attributes; waits
+  // for their reply.
+  void AskTerminal(bool askKitty, std::chrono::milliseconds timeout);
+  // After ESC _: the rest of an application program command (a late reply), up to its ESC \.
+  void SkipCommandString();
 
   int inputFd_;
   int outputFd_;
@@ -129,6 +142,7 @@ class Terminal {
   std::string input_;
   std::deque<int> typedAhead_;  // keys read while waiting for Escape
   std::optional<std::vector<int>> attributes_;
+  std::optional<bool> kittyGraphics_;
   std::optional<EndingSignalCleanup> endingCleanup_;  // while the terminal is owned
   std::vector<struct sigaction> previousActions_;     // of kTerminalSignals, in order
 };

@@ -24,18 +24,17 @@ std::string EncodeUtf8(char32_t c) {
 
 std::size_t CharacterCount(std::string_view utf8) {
   std::size_t count = 0;
-  for (const char byte : utf8) {
-    if (StartsCharacter(byte)) ++count;
-  }
+  ForEachCharacter(utf8, [&](char32_t) { ++count; });
   return count;
 }
 
-std::string_view FirstCharacters(std::string_view utf8, std::size_t count) {
-  std::size_t characters = 0;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    if (StartsCharacter(utf8[i]) && ++characters > count) return utf8.substr(0, i);
-  }
-  return utf8;
+std::string FirstCharacters(std::string_view utf8, std::size_t count) {
+  std::string first;
+  std::size_t taken = 0;
+  ForEachCharacter(utf8, [&](char32_t character) {
+    if (taken++ < count) first += EncodeUtf8(character);
+  });
+  return first;
 }
 
 }  // namespace korval

@@ -13,7 +13,7 @@ constexpr std::size_t kConsideredLineLength = 80;
 
 // The text from the start of a typed line that a number prompt considers.
 std::string ConsideredPart(const std::string& line) {
-  return std::string(FirstCharacters(line, kConsideredLineLength));
+  return FirstCharacters(line, kConsideredLineLength);
 }
 
 // The whole character (all its UTF-8 bytes) at a 1-based byte position, a blank past the end

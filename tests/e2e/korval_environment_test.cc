@@ -91,6 +91,23 @@ TEST(KorvalEnvironment, AdapterNamesInAnyCaseAndUnknownOnesRefusedAtStart) {
   }
 }
 
+TEST(KorvalEnvironment, PresenterNamesInAnyCaseAndUnknownOnesRefusedAtStart) {
+  PtySession unknown(KorvalWith({{"KORVAL_PRESENTER", "ascii"}}));
+  EXPECT_TRUE(EndedWithoutTouchingTheScreen(unknown, 2));
+  EXPECT_EQ(unknown.output(),
+            "korval: unknown KORVAL_PRESENTER 'ascii' (sixel, kitty, iterm, window, cells or "
+            "blocks)\r\n");
+
+  for (const std::string name : {"Cells", "blocks", ""}) {
+    SCOPED_TRACE(name);
+    PtySession known(KorvalWith({{"KORVAL_PRESENTER", name}}));
+    EXPECT_TRUE(RunThroughWithSingleKeys(known));
+    const std::optional<ProcessEnd> end = known.WaitForExit();
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->exitCode, 0);
+  }
+}
+
 TEST(KorvalEnvironment, NoColorKeepsTheTerminalsColoursUnlessEmpty) {
   struct Case {
     std::string value;

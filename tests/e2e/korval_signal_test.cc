@@ -33,12 +33,14 @@ int HalfBlockCells(const VirtualTerminal& screen) {
 }
 
 // Run in the data folder, where the graph's support files are and the examples below it; no
-// desktop, so that graphs are shown in the terminal itself.
+// desktop, and graphs shown in the terminal itself as half-block cells.
 ProgramLaunch KorvalInDataFolder() {
   ProgramLaunch launch = KorvalProgram();
   launch.workingDirectory = KORVAL_SOURCE_DIR "/data";
-  launch.environment.insert(launch.environment.end(),
-                            {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"KORVAL_ADAPTER", "vga"}});
+  launch.environment.insert(launch.environment.end(), {{"DISPLAY", ""},
+                                                       {"WAYLAND_DISPLAY", ""},
+                                                       {"KORVAL_ADAPTER", "vga"},
+                                                       {"KORVAL_PRESENTER", "blocks"}});
   return launch;
 }
 

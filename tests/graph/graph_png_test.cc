@@ -98,7 +98,7 @@ TEST(KorvalFitPng, GraphThatCannotBeSavedKeepsThePreviousFile) {
   EXPECT_EQ(folder.Entries(), (std::set<std::string>{"keep.png", "err"}));
 }
 
-TEST(WriteFitGraphPng, TheKitsReportsComeBackAsLines) {
+TEST(WriteFitGraphFiles, TheKitsReportsComeBackAsLines) {
   TempFolder folder;  // without the support files
   const DataSet data =
       ReadDataFile(TempFolder::Read(std::string(KORVAL_SOURCE_DIR) + "/data/examples/cooling.dat"))
@@ -107,8 +107,8 @@ TEST(WriteFitGraphPng, TheKitsReportsComeBackAsLines) {
   FitWorkspace workspace;
   ASSERT_EQ(RunFit(data, FormOf('A'), 0, result, workspace), FitStatus::kFitted);
   const GraphFileOutcome outcome =
-      WriteFitGraphPng(data.x, result, data.count, kPlainVariable, "COOLING", {kEgaDriver, 1},
-                       folder.Path("g.png"), SupportFiles({folder.Path("")}));
+      WriteFitGraphFiles(data.x, result, data.count, kPlainVariable, "COOLING", {kEgaDriver, 1},
+                         {folder.Path("g.png"), ""}, SupportFiles({folder.Path("")}));
   EXPECT_EQ(outcome.refusal, "");
   EXPECT_EQ(outcome.writeFailure, "");
   EXPECT_EQ(outcome.kitReports,

@@ -7,6 +7,8 @@
 
 #include <csignal>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -65,6 +67,46 @@ TEST(PngWriter, RoundTripPixelForPixel) {
       }
     }
     EXPECT_EQ(wrong, 0) << c.width << "x" << c.height;
+    std::filesystem::remove(path);
+  }
+}
+
+// The pixels per unit across and down of the file's pHYs chunk; nullopt without one.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> PhysicalPixels(const std::string& png) {
+  const std::size_t at = png.find("pHYs");
+  if (at == std::string::npos || at + 13 > png.size()) return std::nullopt;
+  const auto word = [&](std::size_t from) {
+    std::uint32_t value = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+      value = (value << 8) | static_cast<unsigned char>(png[from + k]);
+    }
+    return value;
+  };
+  EXPECT_EQ(png[at + 12], 0) << "the unit is unknown: only the shape counts";
+  return std::pair{word(at + 4), word(at + 8)};
+}
+
+TEST(PngWriter, NonSquarePixelsCarryTheirShape) {
+  // A pixel of a W x H screen on a 4:3 monitor is 4/W wide and 3/H high: 3W across a unit for
+  // 4H down it.
+  struct Case {
+    int width, height;
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> perUnit;
+  };
+  const Case cases[] = {
+      {640, 480, std::nullopt},  // VGA: square
+      {640, 200, std::pair{12u, 5u}},  {640, 350, std::pair{48u, 35u}},
+      {720, 348, std::pair{45u, 29u}}, {640, 400, std::pair{6u, 5u}},
+      {720, 350, std::pair{54u, 35u}},
+  };
+  for (const Case& c : cases) {
+    const Framebuffer picture(c.width, c.height, 2);
+    const std::filesystem::path path = TempPngPath();
+    WritePng(picture, path);
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(PhysicalPixels(bytes), c.perUnit) << c.width << "x" << c.height;
+    EXPECT_EQ(bytes, EncodePng(picture));
     std::filesystem::remove(path);
   }
 }

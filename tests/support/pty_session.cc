@@ -98,12 +98,13 @@ int Milliseconds(Clock::duration duration) {
 }  // namespace
 
 ProgramLaunch KorvalProgram(std::vector<std::string> arguments) {
-  // Print jobs go nowhere, whatever the machine's printer.
+  // Print jobs go nowhere, whatever the machine's printer; graphs are shown as the virtual
+  // terminal takes them, whatever terminal the tests run in.
   return {KORVAL_BINARY_DIR "/korval",
           std::move(arguments),
           {{"KORVAL_PRINTER", "/dev/null"}},
           "",
-          {},
+          {"TERM_PROGRAM", "LC_TERMINAL", "KORVAL_PRESENTER"},
           {}};
 }
 

@@ -32,7 +32,8 @@ struct ProgramLaunch {
   std::vector<std::pair<int, rlim_t>> limits;
 };
 
-// The built korval program (KORVAL_BINARY_DIR).
+// The built korval program (KORVAL_BINARY_DIR), without the settings of the tests' own terminal
+// that choose how a graph is shown.
 ProgramLaunch KorvalProgram(std::vector<std::string> arguments = {});
 
 // How a process ended: its exit status, or the signal that ended it (exitCode -1 then).
