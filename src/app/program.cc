@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/startup.h"
+#include "platform/ending_signals.h"
 #include "platform/environment.h"
 #include "platform/graphics_adapter.h"
 #include "platform/presenter_choice.h"
@@ -18,6 +19,7 @@
 namespace korval {
 namespace {
 
+constexpr int kOutputFailed = 1;
 constexpr int kUsageError = 2;
 
 int Print(std::FILE* stream, const std::string& text, int status) {
@@ -28,6 +30,8 @@ int Print(std::FILE* stream, const std::string& text, int status) {
 }  // namespace
 
 int RunKorval(int argc, char** argv) {
+  GuardStandardDescriptors();
+  IgnoreFileSizeSignal();
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   switch (KorvalActionFor(arguments)) {
     case KorvalAction::kHelp:
@@ -76,6 +80,11 @@ int RunKorval(int argc, char** argv) {
     keepScreen = true;
   }
   console->EndSession(keepScreen);
+  // As for korval-fit: output nobody received is a failure, whatever the session did.
+  if (const std::string failure = console->OutputFailure(); !failure.empty()) {
+    std::fprintf(stderr, "korval: standard output: %s\n", failure.c_str());
+    if (status == 0) status = kOutputFailed;
+  }
   return status;
 }
 

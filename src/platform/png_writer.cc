@@ -2,13 +2,14 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <numeric>
+#include <string>
 #include <vector>
+
+#include "platform/file_replacement.h"
 
 namespace korval {
 namespace {
@@ -138,6 +139,25 @@ bool Drawable(const Framebuffer& picture) {
          picture.palette().size() <= 256;
 }
 
+// The PNG in memory; empty, with `message` set, when it cannot be made.
+std::string Encode(const Framebuffer& picture, std::string& message) {
+  PackedPicture packed = Pack(picture);
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* memory = ::open_memstream(&buffer, &size);
+  if (memory == nullptr) {
+    message = "out of memory";
+    return {};
+  }
+  PngJob job = JobFor(memory, picture, packed);
+  const bool written = RunPngJob(job);
+  std::fclose(memory);
+  std::string bytes = written ? std::string(buffer, size) : std::string();
+  std::free(buffer);
+  if (!written) message = job.message;
+  return bytes;
+}
+
 }  // namespace
 
 PixelAspect ScreenPixelAspect(int width, int height) {
@@ -155,46 +175,21 @@ PixelAspect ScreenPixelAspect(int width, int height) {
 
 std::string EncodePng(const Framebuffer& picture) {
   if (!Drawable(picture)) return {};
-  PackedPicture packed = Pack(picture);
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* memory = ::open_memstream(&buffer, &size);
-  if (memory == nullptr) return {};
-  PngJob job = JobFor(memory, picture, packed);
-  const bool written = RunPngJob(job);
-  std::fclose(memory);
-  std::string bytes = written ? std::string(buffer, size) : std::string();
-  std::free(buffer);
-  return bytes;
+  std::string ignored;
+  return Encode(picture, ignored);
 }
 
 void WritePng(const Framebuffer& picture, const std::filesystem::path& path) {
   if (!Drawable(picture)) {
     throw PngWriteError("cannot write " + path.string() + ": the picture is empty");
   }
-  PackedPicture packed = Pack(picture);
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    throw PngWriteError("cannot create " + path.string() + ": " + std::strerror(errno));
-  }
-  PngJob job = JobFor(file, picture, packed);
-  bool written = RunPngJob(job);
-  if (written && std::ferror(file) != 0) {
-    std::snprintf(job.message, sizeof job.message, "%s", std::strerror(errno));
-    written = false;
-  }
-  if (std::fclose(file) != 0 && written) {
-    std::snprintf(job.message, sizeof job.message, "%s", std::strerror(errno));
-    written = false;
-  }
-  if (!written) {
-    // Only a regular file holds a partial picture; a device or pipe named by the user is
-    // never removed.
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ignored))) {
-      std::filesystem::remove(path, ignored);
-    }
-    throw PngWriteError("cannot write " + path.string() + ": " + job.message);
+  // The picture is made whole in memory, then saved as data files are: an existing file is
+  // replaced only by a complete one.
+  std::string message;
+  const std::string bytes = Encode(picture, message);
+  if (bytes.empty()) throw PngWriteError("cannot write " + path.string() + ": " + message);
+  if (const auto failure = ReplaceFileContents(path.string(), bytes)) {
+    throw PngWriteError("cannot create " + path.string() + ": " + *failure);
   }
 }
 

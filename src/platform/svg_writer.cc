@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/data_files.h"
+#include "platform/file_replacement.h"
 #include "ui/characters.h"
 
 namespace korval {

@@ -68,7 +68,8 @@ TEST(KorvalCommandLine, HelpAndVersionPrintWithoutTouchingTheScreen) {
 
 TEST(KorvalCommandLine, BothProgramsPrintTheSameVersion) {
   const PipedRun korval = RunPiped(KorvalProgram({"--version"}), "");
-  const PipedRun fit = RunPiped({KORVAL_BINARY_DIR "/korval-fit", {"--version"}, {}, "", {}}, "");
+  const PipedRun fit =
+      RunPiped({KORVAL_BINARY_DIR "/korval-fit", {"--version"}, {}, "", {}, {}}, "");
   EXPECT_EQ(korval.output, "korval " KORVAL_VERSION "\n");
   EXPECT_EQ(fit.output, "korval-fit " KORVAL_VERSION "\n");
 }

@@ -47,11 +47,15 @@ TEST(Terminal, KeysFromTheirBytes) {
       {"\x1b\x1b", {kEscapeKey, kEscapeKey}},
       {"\x1b\x1b[B", {kEscapeKey, kNone}},
       {"\x1bx", {kEscapeKey, 'x'}},
-      // One UTF-8 character is one key: Latin-1 letters by their code, others non-character.
+      // One UTF-8 character is one key, its code point; a form that is not UTF-8's own (too
+      // long, a surrogate) is no character.
       {"\xc3\xa9", {0xE9}},
       {"\xc2\xb5x", {0xB5, 'x'}},
-      {"\xe2\x82\xac", {kNone}},
-      {"\xf0\x9f\x98\x80", {kNone}},
+      {"\xe2\x82\xac", {0x20AC}},
+      {"\xe6\x95\xb0", {0x6570}},
+      {"\xf0\x9f\x98\x80", {0x1F600}},
+      {"\xe0\x81\x81", {kNone}},
+      {"\xed\xa0\x80", {kNone}},
       // Bytes that are not UTF-8 stand for themselves.
       {"\xe9x", {0xE9, 'x'}},
       {"\x80", {0x80}},
@@ -72,6 +76,19 @@ TEST(Terminal, EndOfInputEndsTheSessionAfterTheKeysTyped) {
   pipe.HangUp();
   EXPECT_EQ(pipe.terminal().ReadInput().key, '6');
   EXPECT_THROW(pipe.terminal().ReadInput(), InputEnded);
+}
+
+TEST(Terminal, WaitForEscapeKeepsTheOtherKeysForLater) {
+  PipeTerminal pipe;
+  pipe.Type("ab\x1b[Ac");
+  EXPECT_EQ(pipe.terminal().EscapeTypedWithin(milliseconds(10)).kind,
+            TerminalInput::Kind::kTimeout);
+  pipe.Type("\x1b");
+  const TerminalInput escape = pipe.terminal().EscapeTypedWithin(milliseconds(5000));
+  EXPECT_EQ(escape.kind, TerminalInput::Kind::kKey);
+  EXPECT_EQ(escape.key, kEscapeKey);
+  pipe.Type("d");
+  EXPECT_EQ(pipe.Keys(), (std::vector<int>{'a', 'b', kNonCharacterKey, 'c', 'd'}));
 }
 
 TEST(Terminal, DeviceAttributesAskedOnceAndKeysTypedMeanwhileKept) {

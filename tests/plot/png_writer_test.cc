@@ -10,6 +10,11 @@
 #include <iterator>
 #include <optional>
 #include <random>
+#include <set>
+#include <string>
+
+#include "support/child_process.h"
+#include "support/temp_folder.h"
 
 namespace korval {
 namespace {
@@ -142,6 +147,35 @@ TEST(PngWriter, FileCutShortIsRemoved) {
   std::signal(SIGXFSZ, previousHandler);
   EXPECT_TRUE(failed);
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// The picture is made whole before the file is touched: a picture that cannot be saved leaves
+// the one before it at that path.
+TEST(PngWriter, FailedWriteLeavesThePreviousPicture) {
+  TempFolder folder;
+  const std::string path = folder.Path("keep.png");
+  WritePng(Framebuffer(4, 4, 2), path);
+  const std::string previous = TempFolder::Read(path);
+  Framebuffer noisy(64, 64, 16);
+  for (int i = 0; i < 64 * 64; ++i) {
+    noisy.SetPixel(i % 64, i / 64,
+                   static_cast<std::uint8_t>((static_cast<unsigned>(i) * 2654435761u) >> 28));
+  }
+  const ChildOutcome outcome = InChildProcess([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{static_cast<rlim_t>(previous.size() + 100),
+                       static_cast<rlim_t>(previous.size() + 100)};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    try {
+      WritePng(noisy, path);
+    } catch (const PngWriteError& error) {
+      return std::string(error.what());
+    }
+    return std::string("written");
+  });
+  EXPECT_EQ(outcome.text, "cannot create " + path + ": File too large");
+  EXPECT_EQ(TempFolder::Read(path), previous);
+  EXPECT_EQ(folder.Entries(), std::set<std::string>{"keep.png"});
 }
 
 }  // namespace
