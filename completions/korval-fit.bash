@@ -9,6 +9,7 @@ _korval_fit_options='
 -t --table
 --json
 --png           FILE
+--svg           FILE
 --title         TEXT
 --horizontal    A B
 --adapter       cga ega vga hercules att pc3270

@@ -10,15 +10,9 @@
 
 #include "app/batch_options.h"
 #include "fuzz_arguments.h"
+#include "platform/graphics_adapter.h"
 
 namespace {
-
-bool OneOf(std::string_view value, std::initializer_list<std::string_view> allowed) {
-  for (const std::string_view name : allowed) {
-    if (value == name) return true;
-  }
-  return false;
-}
 
 void CheckRanges(const korval::BatchOptions& options) {
   if (options.action != korval::BatchAction::kFit) return;
@@ -32,13 +26,14 @@ void CheckRanges(const korval::BatchOptions& options) {
     std::abort();
   }
   if (options.png && options.png->empty()) std::abort();
-  if (!options.png && (options.title || options.horizontal || options.adapter)) std::abort();
-  if (options.horizontal && *options.horizontal != 'A' && *options.horizontal != 'B') std::abort();
-  if (options.horizontal == 'A' && options.form->horizontal == nullptr) std::abort();
-  if (options.adapter &&
-      !OneOf(*options.adapter, {"cga", "ega", "vga", "hercules", "att", "pc3270"})) {
+  if (options.svg && options.svg->empty()) std::abort();
+  if (!options.png && !options.svg && (options.title || options.horizontal || options.adapter)) {
     std::abort();
   }
+  if (options.horizontal && *options.horizontal != 'A' && *options.horizontal != 'B') std::abort();
+  if (options.horizontal == 'A' && options.form->horizontal == nullptr) std::abort();
+  // Adapter names are taken in any case.
+  if (options.adapter && !korval::GraphAdapterNamed(*options.adapter)) std::abort();
 }
 
 // The options as one plain command line: long options with separate values, then "--" and
@@ -50,6 +45,7 @@ std::vector<std::string> Written(const korval::BatchOptions& options) {
   if (options.table) line.push_back("--table");
   if (options.json) line.push_back("--json");
   if (options.png) line.insert(line.end(), {"--png", *options.png});
+  if (options.svg) line.insert(line.end(), {"--svg", *options.svg});
   if (options.title) line.insert(line.end(), {"--title", *options.title});
   if (options.horizontal)
     line.insert(line.end(), {"--horizontal", std::string(1, *options.horizontal)});
@@ -61,7 +57,7 @@ std::vector<std::string> Written(const korval::BatchOptions& options) {
 bool Same(const korval::BatchOptions& a, const korval::BatchOptions& b) {
   return a.action == b.action && a.form == b.form && a.degree == b.degree &&
          a.notation == b.notation && a.table == b.table && a.json == b.json &&
-         a.dataFile == b.dataFile && a.png == b.png && a.title == b.title &&
+         a.dataFile == b.dataFile && a.png == b.png && a.svg == b.svg && a.title == b.title &&
          a.horizontal == b.horizontal && a.adapter == b.adapter;
 }
 

@@ -65,24 +65,30 @@ std::optional<DataSet> ReadPoints(std::string_view source, std::string_view byte
   return std::nullopt;
 }
 
-// --png: the graph the dialogue draws, into the PNG file. A graph that cannot be drawn or
-// written is a refusal; the report stays on standard output.
+// --png, --svg: the graph the dialogue draws, into the PNG and SVG files. A graph that cannot
+// be drawn or written is a refusal; the report stays on standard output.
 void DrawGraph(const BatchOptions& options, std::string_view source, const DataSet& data,
                const FitResult& result, BatchOutcome& outcome) {
   const std::string title =
       options.title ? *options.title
                     : std::string(GraphEquationText(*result.form, result.parameterCount));
   const GraphFileOutcome graph =
-      WriteFitGraphPng(data.x, result, data.count, options.horizontal.value_or('B'), title,
-                       DetectAdapter(options.adapter.value_or("vga")), *options.png);
+      WriteFitGraphFiles(data.x, result, data.count, options.horizontal.value_or('B'), title,
+                         DetectAdapter(options.adapter.value_or("vga")),
+                         {options.png.value_or(""), options.svg.value_or("")});
   // The kit's own reports (a support file missing) are warnings.
-  outcome.err += ErrorText(*options.png, graph.kitReports);
+  outcome.err += ErrorText(options.png ? *options.png : *options.svg, graph.kitReports);
   if (!graph.refusal.empty()) {
     outcome.status = kBatchRefused;
     outcome.err += ErrorText(source, {graph.refusal});
   } else if (!graph.writeFailure.empty()) {
     outcome.status = kBatchRefused;
-    outcome.err += std::string(kProgram) + ": " + graph.writeFailure + "\n";
+    std::string_view failures = graph.writeFailure;  // a line for each file
+    while (!failures.empty()) {
+      const std::size_t end = failures.find('\n');
+      outcome.err += std::string(kProgram) + ": " + std::string(failures.substr(0, end)) + "\n";
+      failures = end == std::string_view::npos ? std::string_view{} : failures.substr(end + 1);
+    }
   }
 }
 
@@ -120,7 +126,7 @@ BatchOutcome Fit(const BatchOptions& options, std::string_view bytes) {
     }
     outcome.out = report.text();
   }
-  if (options.png) DrawGraph(options, source, data, result, outcome);
+  if (options.png || options.svg) DrawGraph(options, source, data, result, outcome);
   return outcome;
 }
 

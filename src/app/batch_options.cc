@@ -17,6 +17,7 @@ enum class Option {
   kTable,
   kJson,
   kPng,
+  kSvg,
   kTitle,
   kHorizontal,
   kAdapter,
@@ -31,13 +32,14 @@ struct OptionDefinition {
   bool takesValue;
 };
 
-constexpr std::array<OptionDefinition, 11> kOptions = {{
+constexpr std::array<OptionDefinition, 12> kOptions = {{
     {Option::kForm, 'f', "form", true},
     {Option::kDegree, 'd', "degree", true},
     {Option::kNotation, 'n', "notation", true},
     {Option::kTable, 't', "table", false},
     {Option::kJson, 0, "json", false},
     {Option::kPng, 0, "png", true},
+    {Option::kSvg, 0, "svg", true},
     {Option::kTitle, 0, "title", true},
     {Option::kHorizontal, 0, "horizontal", true},
     {Option::kAdapter, 0, "adapter", true},
@@ -124,6 +126,10 @@ std::optional<std::string> Apply(Option option, std::string_view value, BatchOpt
       if (value.empty()) return "--png needs a file name";
       options.png = std::string(value);
       break;
+    case Option::kSvg:
+      if (value.empty()) return "--svg needs a file name";
+      options.svg = std::string(value);
+      break;
     case Option::kTitle:
       options.title = std::string(value);
       break;
@@ -160,7 +166,7 @@ std::optional<std::string> CheckComplete(const BatchOptions& options, int dataFi
   if (!degreeDecides && options.degree != 0) {
     return "--degree is for form " + FormLetters(DegreeDecides, " and ") + " only";
   }
-  if (!options.png) {
+  if (!options.png && !options.svg) {
     if (options.title) return "--title needs --png";
     if (options.horizontal) return "--horizontal needs --png";
     if (options.adapter) return "--adapter needs --png";
@@ -261,6 +267,7 @@ std::string BatchUsageText() {
       "  -t, --table              append the table of experimental and calculated values\n"
       "      --json               print the full result as JSON instead of the report\n"
       "      --png FILE           also draw the graph into FILE (standard title unless --title)\n"
+      "      --svg FILE           also draw the graph into FILE as an SVG drawing\n"
       "      --title TEXT         graph title\n"
       "      --horizontal A|B     horizontal variable for forms " +
       FormLetters(HasHorizontalTransform, ", ") +

@@ -23,8 +23,10 @@ struct BatchOptions {
   bool table = false;
   bool json = false;
   std::string dataFile;  // "-": standard input
-  // The graph: drawn into the file `png` when given.
+  // The graph: drawn into the file `png` (a PNG picture) and the file `svg` (an SVG drawing)
+  // when given.
   std::optional<std::string> png;
+  std::optional<std::string> svg;
   std::optional<std::string> title;
   std::optional<char> horizontal;  // 'A' or 'B'
   std::optional<std::string> adapter;

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <optional>
 #include <string>
-#include <string_view>
 
 namespace korval {
 
@@ -10,10 +8,20 @@ namespace korval {
 // the current directory unless they hold one, never passed through a shell and never expanded,
 // except by the wildcard-aware existence test.
 
-// Whether any directory entry of any kind (file, folder, link, hidden file) matches `name`,
-// with the wildcards *, ? and [...] matching as in a file search; backslashes are ordinary
-// characters.
-bool DirectoryEntryExists(const std::string& name);
+// What the existence test found.
+struct EntrySearch {
+  bool found = false;
+  // Why the search could not look where the name points (e.g. "Permission denied"); empty
+  // when it could.
+  std::string failure;
+};
+
+// The existence test: whether a directory entry of any kind (file, folder, link, hidden file)
+// answers to `name`. First the name as it stands; then, when its last component holds the
+// wildcards *, ? or [...], whether an entry of its folder matches it (a leading period
+// included). Wildcards in the folder part are ordinary characters, as are backslashes, and at
+// most that one folder is read.
+EntrySearch SearchDirectoryEntry(const std::string& name);
 
 // A whole file read into memory, or the reason it could not be.
 struct FileContents {
@@ -25,11 +33,5 @@ struct FileContents {
 
 // Reads the file `path` whole. A folder or any other entry that is not a plain file is refused.
 FileContents ReadWholeFile(const std::string& path);
-
-// Puts `bytes` into the file `path`, creating or replacing it. The bytes go to a new file in
-// the same folder, which then takes the target's place at once, so that an existing file is
-// never left half-written. A target that may not be written (read-only) is refused.
-// Returns the reason of a failure, nothing when the file was saved.
-std::optional<std::string> ReplaceFileContents(const std::string& path, std::string_view bytes);
 
 }  // namespace korval
