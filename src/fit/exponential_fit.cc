@@ -75,12 +75,10 @@ IterationEnd FitExponential(const DataSet::Values& x, const DataSet::Values& wei
   bool stop = false;
   bool withinTolerance = false;
   bool overflow = !std::isfinite(b);
-  double startOfIteration = b;
   IterationSums sums;
   while (!overflow && !stop && !withinTolerance && iteration < kMostExponentialIterations) {
     ++iteration;
     progress(iteration);
-    startOfIteration = b;
     sums = SumsAt(b, s, u, y, weight, count);
     // With X = c + s u, the classic D = S1 S4 - S3 S2 (whose root is the best B once
     // A = S1/S2) is s e^(3Bc) D' and its derivative E = S6 S1 - S5 S2 - S3 S4 is
@@ -114,17 +112,17 @@ IterationEnd FitExponential(const DataSet::Values& x, const DataSet::Values& wei
     result.iterationEnd = IterationEnd::kNoConvergence;
   }
 
-  // A = S1/S2 of the classic sums, taken at the B the last iteration started from: the ratio
-  // of the scaled sums times e^(-Bc). The scaled model is A' e^(B' u) with A' = A e^(Bc) and
-  // B' = B s for the final B.
-  const long double ratio = static_cast<long double>(sums.s1) / sums.s2;
-  const long double centre = c;
-  result.coefficients[0] = static_cast<double>(ratio * std::exp(-startOfIteration * centre));
+  // A = S1/S2 from the sums of the last iteration, as the amplitude at the centre: A' of
+  // A' e^(B (X - c)), so that the curve is that of the final B through the middle of the points
+  // (at X = 0 it would carry the last step of B times c into A). The printed A is A' e^(-Bc).
+  const long double amplitude = static_cast<long double>(sums.s1) / sums.s2;
+  result.coefficients[0] =
+      static_cast<double>(amplitude * std::exp(-b * static_cast<long double>(c)));
   result.coefficients[1] = b;
   ScaledModel& scaled = result.scaled;
   scaled.centres[0] = c;
   scaled.scales[0] = s;
-  scaled.coefficients[0] = static_cast<double>(ratio * std::exp((b - startOfIteration) * centre));
+  scaled.coefficients[0] = static_cast<double>(amplitude);
   scaled.coefficients[1] = b * s;
   result.residualSumOfSquares = 0;
   for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
