@@ -175,6 +175,27 @@ TEST(LinearFit, CorrelationWithoutAValue) {
   EXPECT_TRUE(HasCorrelation(FitOf(PointsOf({{0, 0}, {1, 1}, {2, 1}}), 'A').result));
 }
 
+// The first solution is refined only where that can change a digit the report prints: not for
+// points near X = 0 on a smooth curve, but for calendar years, where the printed coefficients
+// are large numbers that nearly cancel.
+TEST(LinearFit, RefinedOnlyWhereItCanMatter) {
+  const auto fit = [](double firstX, double step) {
+    DataSet data;
+    data.count = 60;
+    for (int i = 0; i < data.count; ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      data.x[at] = firstX + step * i;
+      data.y[at] = 1 - 2 * i * step + 0.5 * std::pow(i * step, 2) + 0.01 * std::sin(37.0 * i);
+      data.weight[at] = 1 + i % 4;
+    }
+    Fit result = FitOf(data, 'B', 5);
+    EXPECT_TRUE(result.done);
+    return result;
+  };
+  EXPECT_FALSE(fit(0.03, 0.03).workspace.refined);
+  EXPECT_TRUE(fit(1990, 1).workspace.refined);
+}
+
 TEST(LinearFit, SingularNormalMatrices) {
   const struct {
     const char* what;
