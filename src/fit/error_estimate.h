@@ -17,13 +17,13 @@ namespace korval {
 // where |row k of T A+| = |row k of T R^-1| = g_k (the sensitivity of coefficient k) and
 // |row k of T (A^T A)^-1| <= g_k |R^-1|. Two sources of dA and db:
 // - the factorization: Householder QR is backward stable, |dA| <= eta |A|, |db| <= eta |b|,
-//   eta = (m + n) n units of rounding; one step of refinement with residuals in long double
-//   takes this share down by the factor eta |R| |R^-1| (when that is below 1);
-// - the data as the fit holds them: u rounded once (for 1/X, Ln X and 1/X^2 also the long
-//   double value of the variable), the powers of u, Ln Y or 1/Y rounded, the weights' square
-//   roots; each moves its row by a few units of rounding, which the residual pass in long
-//   double does not take back.
-// Last, the mapping to the printed coefficients in long double and their rounding to double.
+//   eta = n sqrt(m) units of rounding (rounding errors add up like a random walk; the worst
+//   case would have m n); one step of refinement by the corrected semi-normal equations takes
+//   this share down by eta k^2, k = |R| |R^-1|, when that is below 1;
+// - the data as the fit holds them: u rounded once (by as much as it was, see Centring), Ln Y
+//   or 1/Y rounded, the square roots of unequal weights, the residuals in long double; the
+//   refinement sees the same data and does not take these back.
+// Last, the mapping: T and a held in doubles, T a summed in long double, rounded to a double.
 // The estimate is for the coefficients only: the standard deviations come from R alone.
 
 // The printed coefficients c = T a, in long double.

@@ -28,8 +28,8 @@ double StartingSlope(const DataSet::Values& u, const DataSet::Values& y, int cou
   return (sul - su * sl / count) / (suu - su * su / count);
 }
 
-// The sums of one iteration in the scaled variable, with g_i = e^(B s u_i) / y_i: the sums of
-// the classic method in X are these times powers of e^(B c) and combinations of them with c.
+// The sums of one iteration in the scaled variable, with g_i = e^(B s u_i) / y_i: the sums in X
+// are these times powers of e^(B c) and combinations of them with c.
 // Points of weight 0 take no part (so that an overflowing g of such a point is no 0 * inf).
 struct IterationSums {
   double s1 = 0;  // sum w g
@@ -80,7 +80,7 @@ IterationEnd FitExponential(const DataSet::Values& x, const DataSet::Values& wei
     ++iteration;
     progress(iteration);
     sums = SumsAt(b, s, u, y, weight, count);
-    // With X = c + s u, the classic D = S1 S4 - S3 S2 (whose root is the best B once
+    // With X = c + s u, D = S1 S4 - S3 S2 of the sums in X (whose root is the best B once
     // A = S1/S2) is s e^(3Bc) D' and its derivative E = S6 S1 - S5 S2 - S3 S4 is
     // s e^(3Bc) (3c D' + s E'), so the Newton step D/E is D' / (3c D' + s E').
     const double d = sums.s1 * sums.t4 - sums.t3 * sums.s2;

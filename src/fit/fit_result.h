@@ -26,9 +26,9 @@ enum class FitStatus {
   // DigitsInDoubt).
   kFitted,
   // The weighted design matrix has dependent columns, so that the coefficients have no unique
-  // values; the classic program found the normal matrix singular in one of two places, which
-  // its messages tell apart: two or more columns in excess (found while scanning for a
-  // pivot), or one (found by the final check of the pivot counts).
+  // values. Gauss-Jordan elimination of the normal equations finds such a matrix singular in
+  // one of two places, which the messages tell apart: two or more dependent columns (found
+  // while scanning for a pivot), or one (found by the final check of the pivot counts).
   kSingularWhileScanning,
   kSingularByPivotCounts,
   // A number too large for a double arose: in the sums of the exponential iteration, or among

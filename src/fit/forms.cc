@@ -21,6 +21,19 @@ constexpr Variable kOfLnX[] = {Variable::kLnX};
 constexpr Variable kOfReciprocalXAndLnX[] = {Variable::kReciprocalX, Variable::kLnX};
 constexpr Variable kOfXAndReciprocalXSquared[] = {Variable::kX, Variable::kReciprocalXSquared};
 
+// Y in a dependent space: Y, Ln Y or 1/Y.
+double DependentValue(DependentSpace space, double y) {
+  switch (space) {
+    case DependentSpace::kLnY:
+      return std::log(y);
+    case DependentSpace::kReciprocalY:
+      return 1 / y;
+    case DependentSpace::kY:
+      break;
+  }
+  return y;
+}
+
 constexpr HorizontalTransform kReciprocalX = {"A.  1/X", 37, [](double x) { return 1.0 / x; }};
 constexpr HorizontalTransform kLnX = {"A.  Ln(X)", 36, [](double x) { return std::log(x); }};
 
@@ -165,18 +178,6 @@ long double VariableValue(Variable variable, double x) {
       break;
   }
   return t;
-}
-
-double DependentValue(DependentSpace space, double y) {
-  switch (space) {
-    case DependentSpace::kLnY:
-      return std::log(y);
-    case DependentSpace::kReciprocalY:
-      return 1 / y;
-    case DependentSpace::kY:
-      break;
-  }
-  return y;
 }
 
 void TransformDependentValues(const Form& form, int count, FitResult::PointValues& values) {

@@ -90,9 +90,6 @@ std::string_view BrokenCondition(const Domain& domain, double x, double y);
 // of X however close together the points lie.
 long double VariableValue(Variable variable, double x);
 
-// Y in the form's dependent space: Y, Ln Y or 1/Y.
-double DependentValue(DependentSpace space, double y);
-
 // Transforms the dependent values of the `count` points into the form's dependent space in
 // place.
 void TransformDependentValues(const Form& form, int count, FitResult::PointValues& values);

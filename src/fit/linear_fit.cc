@@ -109,8 +109,7 @@ ColumnSums BuildDesign(const FitResult::PointValues& y, std::size_t m, FitWorksp
   return sums;
 }
 
-// The model at every point in long double: the calculated values and the differences of the
-// result, and the sums of the squares of the residuals.
+// The sums of the squares of the residuals at the points.
 struct ResidualSums {
   double squares = 0;          // unweighted, of Y' - model
   double weightedSquares = 0;  // of sqrt(w / max w) (Y' - model)
@@ -130,7 +129,7 @@ long double ModelAt(const std::array<double, kMaxParameters>& a, double u, doubl
 }
 
 // The calculated values and the residuals Y' - model, which cancel where the model is close to
-// the points: the model and its difference from Y' in long double, two points at a time (their
+// the points: the model and its difference from Y' in long double, four points at a time (their
 // chains of dependent operations interleave), each rounded once.
 template <std::size_t n, bool twoVariables>
 void ModelAtThePoints(const ScaledModel& model, std::size_t m, FitWorkspace& work,
@@ -158,6 +157,8 @@ void ModelAtThePoints(const ScaledModel& model, std::size_t m, FitWorkspace& wor
   for (; i < m; ++i) store(i, ModelAt<n, twoVariables>(a, u[i], u2[i]));
 }
 
+// The model at every point: the calculated values and the differences of the result, and the
+// sums of the squares of the residuals.
 ResidualSums Evaluate(const ScaledModel& model, int n, bool twoVariables, std::size_t m,
                       FitWorkspace& work, FitResult& result) {
   if (twoVariables) {

@@ -33,7 +33,7 @@ struct FitWorkspace {
 //     the differences and the residual sum are evaluated in u in long double; the standard
 //     deviation of coefficient k is the norm of row k of T R^-1 times the standard deviation
 //     of the points over sqrt(max w), as the diagonal of T (X^T W X)^-1 T^T would give it
-//     without the cancellation.
+//     without the cancellation; estimatedRelativeErrors are those of EstimateErrors.
 // Returns kFitted, or why the fit has no result: columns of the design matrix within rounding
 // of combinations of the ones before them (one or more, see FitStatus), or a distance of
 // values beyond the range of a double; then nothing of the result but the transformed

@@ -9,8 +9,8 @@
 namespace korval {
 namespace {
 
-// The least power of 2 that is at least `largest`: largest = f 2^e with 0.5 <= f < 1. 1 for
-// 0, infinity for infinity.
+// The power of 2 above `largest` and at most twice it: largest = f 2^e with 0.5 <= f < 1 gives
+// 2^e. 1 for 0, infinity for infinity.
 double PowerOfTwoAtLeast(double largest) {
   if (!(largest > 0)) return 1;
   if (std::isinf(largest)) return largest;
@@ -32,6 +32,29 @@ double WeightedMean(Variable variable, const DataSet::Values& x, const DataSet::
   return sumWeights > 0 ? static_cast<double>(sumWeighted / sumWeights) : 0;
 }
 
+// The same for X itself, two points at a time in double, unless the sums go beyond its range.
+double WeightedMeanOfX(const DataSet::Values& x, const DataSet::Values& weight,
+                       std::size_t points) {
+  Pair sumWeights = {0, 0};
+  Pair sumWeighted = {0, 0};
+  std::size_t i = 0;
+  for (; i + 1 < points; i += 2) {
+    const Pair w = LoadPair(&weight[i]);
+    sumWeights += w;
+    sumWeighted += w * LoadPair(&x[i]);
+  }
+  double totalWeight = sumWeights[0] + sumWeights[1];
+  double totalWeighted = sumWeighted[0] + sumWeighted[1];
+  if (i < points) {
+    totalWeight += weight[i];
+    totalWeighted += weight[i] * x[i];
+  }
+  if (!std::isfinite(totalWeight) || !std::isfinite(totalWeighted)) {
+    return WeightedMean(Variable::kX, x, weight, points);
+  }
+  return totalWeight > 0 ? totalWeighted / totalWeight : 0;
+}
+
 Pair Larger(Pair a, Pair b) {
   return a > b ? a : b;
 }
@@ -40,79 +63,83 @@ Pair Smaller(Pair a, Pair b) {
   return a < b ? a : b;
 }
 
+// What centring the points found: the largest distance from the centre, and the largest
+// error of a distance as it was rounded to a double.
+struct Spread {
+  double distance = 0;
+  double rounding = 0;
+};
+
+// u = X - centre, two points at a time, each with its rounding error exactly (Knuth's two-sum
+// of X and -centre).
+Spread CentreX(const DataSet::Values& x, double centre, std::size_t points, DataSet::Values& u) {
+  const Pair c = BothOf(centre);
+  Pair largest = {0, 0};
+  Pair smallest = {0, 0};
+  Pair largestRounding = {0, 0};
+  Pair smallestRounding = {0, 0};
+  std::size_t i = 0;
+  for (; i + 1 < points; i += 2) {
+    const Pair xi = LoadPair(&x[i]);
+    const Pair distance = xi - c;
+    StorePair(&u[i], distance);
+    largest = Larger(largest, distance);
+    smallest = Smaller(smallest, distance);
+    const Pair xPart = distance + c;
+    const Pair centrePart = distance - xPart;
+    const Pair rounding = (xi - xPart) - (c + centrePart);
+    largestRounding = Larger(largestRounding, rounding);
+    smallestRounding = Smaller(smallestRounding, rounding);
+  }
+  largest = Larger(largest, -smallest);
+  largestRounding = Larger(largestRounding, -smallestRounding);
+  Spread spread{std::max(largest[0], largest[1]), std::max(largestRounding[0], largestRounding[1])};
+  if (i < points) {
+    u[i] = x[i] - centre;
+    const long double exact = static_cast<long double>(x[i]) - centre;
+    spread.distance = std::max(spread.distance, std::fabs(u[i]));
+    spread.rounding = std::max(spread.rounding, static_cast<double>(std::fabs(exact - u[i])));
+  }
+  return spread;
+}
+
+// u = t - centre for a variable other than X: t in long double (with its own rounding of a
+// unit of it), the difference rounded once.
+Spread CentreVariable(Variable variable, const DataSet::Values& x, double centre,
+                      std::size_t points, DataSet::Values& u) {
+  Spread spread;
+  for (std::size_t i = 0; i < points; ++i) {
+    const long double t = VariableValue(variable, x[i]);
+    const long double distance = t - centre;
+    u[i] = static_cast<double>(distance);
+    spread.distance = std::max(spread.distance, std::fabs(u[i]));
+    const long double rounding =
+        std::fabs(distance - u[i]) + std::fabs(t) * std::numeric_limits<long double>::epsilon();
+    spread.rounding = std::max(spread.rounding, static_cast<double>(rounding));
+  }
+  return spread;
+}
+
 }  // namespace
 
 Centring ScaleVariable(Variable variable, const DataSet::Values& x, const DataSet::Values& weight,
                        int count, DataSet::Values& u) {
   const auto points = static_cast<std::size_t>(count);
   Centring centring;
-  // t - centre rounded once to a double, two points at a time; the scaling by a power of 2 is
-  // exact.
-  Pair largest = {0, 0};
-  Pair largestRounding = {0, 0};
-  std::size_t i = 0;
+  Spread spread;
   if (variable == Variable::kX) {
-    // Long double only for sums beyond the range of a double.
-    Pair sumWeights = {0, 0};
-    Pair sumWeighted = {0, 0};
-    for (i = 0; i + 1 < points; i += 2) {
-      const Pair w = LoadPair(&weight[i]);
-      sumWeights += w;
-      sumWeighted += w * LoadPair(&x[i]);
-    }
-    double totalWeight = sumWeights[0] + sumWeights[1];
-    double totalWeighted = sumWeighted[0] + sumWeighted[1];
-    if (i < points) {
-      totalWeight += weight[i];
-      totalWeighted += weight[i] * x[i];
-    }
-    if (!std::isfinite(totalWeight) || !std::isfinite(totalWeighted)) {
-      centring.centre = WeightedMean(variable, x, weight, points);
-    } else if (totalWeight > 0) {
-      centring.centre = totalWeighted / totalWeight;
-    }
-    const Pair centre = BothOf(centring.centre);
-    // The largest and the smallest distance and rounding error; their magnitudes after.
-    Pair smallest = {0, 0};
-    Pair smallestRounding = {0, 0};
-    for (i = 0; i + 1 < points; i += 2) {
-      const Pair xi = LoadPair(&x[i]);
-      const Pair distance = xi - centre;
-      StorePair(&u[i], distance);
-      largest = Larger(largest, distance);
-      smallest = Smaller(smallest, distance);
-      // Its rounding error, exactly (Knuth's two-sum of x and -centre).
-      const Pair xPart = distance + centre;
-      const Pair centrePart = distance - xPart;
-      const Pair rounding = (xi - xPart) - (centre + centrePart);
-      largestRounding = Larger(largestRounding, rounding);
-      smallestRounding = Smaller(smallestRounding, rounding);
-    }
-    largest = Larger(largest, -smallest);
-    largestRounding = Larger(largestRounding, -smallestRounding);
-    if (i < points) {
-      u[i] = x[i] - centring.centre;
-      largest = Larger(largest, BothOf(std::fabs(u[i])));
-      const long double exact = static_cast<long double>(x[i]) - centring.centre;
-      largestRounding =
-          Larger(largestRounding, BothOf(static_cast<double>(std::fabs(exact - u[i]))));
-    }
+    centring.centre = WeightedMeanOfX(x, weight, points);
+    spread = CentreX(x, centring.centre, points, u);
   } else {
     centring.centre = WeightedMean(variable, x, weight, points);
-    for (; i < points; ++i) {
-      const long double t = VariableValue(variable, x[i]);
-      const long double distance = t - centring.centre;
-      u[i] = static_cast<double>(distance);
-      largest = Larger(largest, BothOf(std::fabs(u[i])));
-      const long double rounding =
-          std::fabs(distance - u[i]) + std::fabs(t) * std::numeric_limits<long double>::epsilon();
-      largestRounding = Larger(largestRounding, BothOf(static_cast<double>(rounding)));
-    }
+    spread = CentreVariable(variable, x, centring.centre, points, u);
   }
-  centring.scale = PowerOfTwoAtLeast(std::max(largest[0], largest[1]));
-  centring.rounding = std::max(largestRounding[0], largestRounding[1]) / centring.scale;
+  // The division by a power of 2 adds no rounding.
+  centring.scale = PowerOfTwoAtLeast(spread.distance);
+  centring.rounding = spread.rounding / centring.scale;
   const Pair reciprocal = BothOf(1 / centring.scale);
-  for (i = 0; i + 1 < points; i += 2) StorePair(&u[i], LoadPair(&u[i]) * reciprocal);
+  std::size_t i = 0;
+  for (; i + 1 < points; i += 2) StorePair(&u[i], LoadPair(&u[i]) * reciprocal);
   if (i < points) u[i] *= reciprocal[0];
   return centring;
 }

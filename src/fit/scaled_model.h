@@ -19,9 +19,9 @@ struct Centring {
 
 // Centres and scales `variable` over the `count` points and writes u = (t - centre) / scale of
 // every point: the centre is the weighted mean of t (0 when every weight is 0), the scale the
-// least power of 2 at least max |t - centre| over all the points (1 when that is 0). u is t less
-// the centre rounded once, so it keeps the digits that X has however close together the points
-// lie, and dividing by a power of 2 adds no rounding.
+// power of 2 above max |t - centre| over all the points and at most twice it (1 when that is
+// 0). u is t less the centre rounded once, so it keeps the digits that X has however close
+// together the points lie, and dividing by a power of 2 adds no rounding.
 Centring ScaleVariable(Variable variable, const DataSet::Values& x, const DataSet::Values& weight,
                        int count, DataSet::Values& u);
 
