@@ -57,6 +57,20 @@ void LinearFit(benchmark::State& state) {
 }
 BENCHMARK(LinearFit);
 
+// The same weighted polynomial at X = 1901 .. 2100, whose first solution is refined.
+void RefinedLinearFit(benchmark::State& state) {
+  DataSet data = PolynomialData();
+  for (std::size_t i = 0; i < kMaxPoints; ++i) data.x[i] = 1901 + static_cast<double>(i);
+  auto result = std::make_unique<FitResult>();
+  auto workspace = std::make_unique<FitWorkspace>();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(RunFit(data, *FindForm('B'), kCoefficients, *result, *workspace));
+    benchmark::ClobberMemory();
+  }
+  state.counters["refined"] = workspace->refined;
+}
+BENCHMARK(RefinedLinearFit);
+
 void ClassicLinearFit(benchmark::State& state) {
   const DataSet data = PolynomialData();
   auto fit = std::make_unique<ClassicFit>();

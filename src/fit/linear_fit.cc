@@ -197,24 +197,27 @@ template <std::size_t n, bool twoVariables>
 std::array<long double, kMaxParameters> ResidualGradient(const ScaledModel& model, std::size_t m,
                                                          const FitWorkspace& work,
                                                          const FitResult::PointValues& y) {
-  std::array<long double, kMaxParameters> gradient{};
+  long double sums[n] = {};
   for (std::size_t i = 0; i < m; ++i) {
     const long double root = work.rootWeights[i];
     const long double u = work.u[0][i];
     const long double residual =
         y[i] - ModelAt<n, twoVariables>(model.coefficients, work.u[0][i], work.u[1][i]);
     long double term = root * root * residual;
-    gradient[0] += term;
+    sums[0] += term;
     if constexpr (twoVariables) {
-      gradient[1] += term * u;
-      gradient[2] += term * static_cast<long double>(work.u[1][i]);
+      sums[1] += term * u;
+      sums[2] += term * static_cast<long double>(work.u[1][i]);
     } else {
+#pragma GCC unroll 8
       for (std::size_t j = 1; j < n; ++j) {
         term *= u;
-        gradient[j] += term;
+        sums[j] += term;
       }
     }
   }
+  std::array<long double, kMaxParameters> gradient{};
+  for (std::size_t j = 0; j < n; ++j) gradient[j] = sums[j];
   return gradient;
 }
 
