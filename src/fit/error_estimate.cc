@@ -23,7 +23,7 @@ LongCoefficients PrintedCoefficients(const PrintedMap& map,
   const auto size = static_cast<std::size_t>(n);
   LongCoefficients printed{};
   for (std::size_t q = 0; q < size; ++q) {
-    for (std::size_t p = q; p < size; ++p) printed[q] += static_cast<long double>(map[q][p]) * a[p];
+    for (std::size_t p = q; p < size; ++p) printed[q] += map[q][p] * a[p];
   }
   return printed;
 }
@@ -86,13 +86,14 @@ ErrorEstimate EstimateErrors(const SolvedFit& fit, const LongCoefficients& print
   // change of the matrix, however ill-determined the coefficients are.
   estimate.fittedValues = eta * condition * normB;
   for (std::size_t k = 0; k < n; ++k) {
-    // a and T held in doubles, T a summed in long double, the result rounded to a double.
-    double mapping = 0;
+    // a held in doubles, T a in long double, the result rounded to a double.
+    long double mapping = 0;
     for (std::size_t p = k; p < n; ++p) mapping += std::fabs(fit.map[k][p] * a[p]);
     const double size = std::fabs(static_cast<double>(printed[k]));
     const double absolute =
         static_cast<double>(fit.sensitivities[k]) * (factorization + data) +
-        (2 * kUnitRoundoff + static_cast<double>(n) * kLongUnitRoundoff) * mapping +
+        static_cast<double>((kUnitRoundoff + static_cast<double>(n) * kLongUnitRoundoff) *
+                            mapping) +
         kUnitRoundoff * size;
     // A coefficient of exactly 0 comes from data exactly on a curve of the form.
     estimate.relative[k] = size == 0 ? 0 : absolute / size;

@@ -23,7 +23,7 @@ namespace korval {
 // - the data as the fit holds them: u rounded once (by as much as it was, see Centring), Ln Y
 //   or 1/Y rounded, the square roots of unequal weights, the residuals in long double; the
 //   refinement sees the same data and does not take these back.
-// Last, the mapping: T and a held in doubles, T a summed in long double, rounded to a double.
+// Last, the mapping: a held in doubles, T a in long double, rounded to a double.
 // The estimate is for the coefficients only: the standard deviations come from R alone.
 
 // The printed coefficients c = T a, in long double.

@@ -58,9 +58,7 @@ void SensitivitiesOf(const PrintedMap& map, const SquareMatrix& inverse, int n,
     long double sum = 0;
     for (std::size_t j = k; j < size; ++j) {
       long double element = 0;
-      for (std::size_t p = k; p <= j; ++p) {
-        element += static_cast<long double>(map[k][p]) * inverse[p][j];
-      }
+      for (std::size_t p = k; p <= j; ++p) element += map[k][p] * inverse[p][j];
       sum += element * element;
     }
     sensitivities[k] = std::sqrt(sum);

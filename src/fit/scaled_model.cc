@@ -134,13 +134,18 @@ Centring ScaleVariable(Variable variable, const DataSet::Values& x, const DataSe
     centring.centre = WeightedMean(variable, x, weight, points);
     spread = CentreVariable(variable, x, centring.centre, points, u);
   }
-  // The division by a power of 2 adds no rounding.
+  // The division by a power of 2 adds no rounding, nor does the multiplication by its
+  // reciprocal unless that is beyond a double (a scale below 2^-1023).
   centring.scale = PowerOfTwoAtLeast(spread.distance);
   centring.rounding = spread.rounding / centring.scale;
-  const Pair reciprocal = BothOf(1 / centring.scale);
+  const double reciprocal = 1 / centring.scale;
+  if (!std::isfinite(reciprocal)) {
+    for (std::size_t i = 0; i < points; ++i) u[i] /= centring.scale;
+    return centring;
+  }
   std::size_t i = 0;
-  for (; i + 1 < points; i += 2) StorePair(&u[i], LoadPair(&u[i]) * reciprocal);
-  if (i < points) u[i] *= reciprocal[0];
+  for (; i + 1 < points; i += 2) StorePair(&u[i], LoadPair(&u[i]) * BothOf(reciprocal));
+  if (i < points) u[i] *= reciprocal;
   return centring;
 }
 
@@ -151,8 +156,8 @@ void BuildPrintedMap(const Form& form, const ScaledModel& scaled, int parameterC
     map[0][0] = 1;
     for (std::size_t j = 1; j < n; ++j) {
       const long double scale = scaled.scales[j - 1];
-      map[0][j] = static_cast<double>(-scaled.centres[j - 1] / scale);
-      map[j][j] = static_cast<double>(1 / scale);
+      map[0][j] = -scaled.centres[j - 1] / scale;
+      map[j][j] = 1 / scale;
       for (std::size_t q = 1; q < j; ++q) map[q][j] = 0;
     }
     return;
@@ -169,7 +174,7 @@ void BuildPrintedMap(const Form& form, const ScaledModel& scaled, int parameterC
       column[q] = (column[q - 1] - centre * column[q]) * reciprocalScale;
     }
     column[0] *= -centre * reciprocalScale;
-    for (std::size_t q = 0; q <= p; ++q) map[q][p] = static_cast<double>(column[q]);
+    for (std::size_t q = 0; q <= p; ++q) map[q][p] = column[q];
   }
 }
 

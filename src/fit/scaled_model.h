@@ -31,10 +31,10 @@ Centring ScaleVariable(Variable variable, const DataSet::Values& x, const DataSe
 // a_p ((t - centre) / scale)^p:
 //   T(q, p) = binomial(p, q) (-centre)^(p - q) / scale^p   for q <= p;
 // for two, column j (1, 2) maps a_j (t_j - centre_j) / scale_j to C_j = a_j / scale_j and its
-// share -a_j centre_j / scale_j of A. Each element computed in long double and rounded once;
-// the products T a are summed in long double, since the printed coefficients of data far from
-// X = 0 are large numbers that nearly cancel.
-using PrintedMap = std::array<std::array<double, kMaxParameters>, kMaxParameters>;
+// share -a_j centre_j / scale_j of A. In long double: the printed coefficients of data far from
+// X = 0 are large numbers that nearly cancel, and 1 / scale^p can be beyond a double where the
+// coefficient it gives is not.
+using PrintedMap = std::array<std::array<long double, kMaxParameters>, kMaxParameters>;
 void BuildPrintedMap(const Form& form, const ScaledModel& scaled, int parameterCount,
                      PrintedMap& map);
 

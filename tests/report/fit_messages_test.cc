@@ -158,6 +158,8 @@ TEST(FitChecks, OverflowAfterTheFit) {
   } cases[] = {
       // The quadratic through three points 1E-200 apart: its C is about 5E+399.
       {"a coefficient", PointsOf({{1e-200, 1}, {2e-200, 2}, {3e-200, 4}}), 'B', 3, 0},
+      // A line through points 1E-310 apart (below the normal doubles): its slope is 1.5E+310.
+      {"a slope", PointsOf({{1e-310, 1}, {2e-310, 2}, {3e-310, 4}}), 'A', 0, 0},
       // Y values near 1E300: the fit is fine but the sum of the squares of the residuals is
       // not.
       {"sum of squares", PointsOf({{1, 1e300}, {2, -2e300}, {3, 4e300}}), 'A', 0, 0},
@@ -192,6 +194,12 @@ TEST(FitChecks, NoOverflowWhereNoNumberIsLarge) {
       FitStatus::kFitted);
   EXPECT_NEAR(result.coefficients[1], 1.5e-200, 1e-214);
   EXPECT_NEAR(result.coefficients[0], -2.0 / 3, 1e-14);
+  // Points 1E-310 apart at one Y: the slope 0, not 0 times the 1E+310 that maps it.
+  ASSERT_EQ(
+      RunFit(PointsOf({{1e-310, 1}, {2e-310, 1}, {3e-310, 1}}), FormOf('A'), 0, result, workspace),
+      FitStatus::kFitted);
+  EXPECT_EQ(result.coefficients[0], 1);
+  EXPECT_EQ(result.coefficients[1], 0);
   ASSERT_EQ(RunFit(PointsOf({{1e200, 1}, {2e200, 2}}), FormOf('C'), 0, result, workspace),
             FitStatus::kFitted);
   EXPECT_NEAR(result.coefficients[1], std::log(2.0) / 1e200, 1e-14 * std::log(2.0) / 1e200);
