@@ -32,33 +32,35 @@ ErrorEstimate EstimateErrors(const SolvedFit& fit, const LongCoefficients& print
   const std::size_t n = fit.n;
   const auto& a = fit.model.coefficients;
   const DesignMatrix& r = fit.factorized;
-  double normR2 = 0;
-  double normInverse2 = 0;
+  // The norms in long double, whose range holds the squares of values near 1E308.
+  long double normR2 = 0;
+  long double normInverse2 = 0;
   for (std::size_t j = 0; j < n; ++j) {
     for (std::size_t i = 0; i <= j; ++i) {
-      normR2 += r[j][i] * r[j][i];
-      normInverse2 += fit.inverse[i][j] * fit.inverse[i][j];
+      normR2 += static_cast<long double>(r[j][i]) * r[j][i];
+      normInverse2 += static_cast<long double>(fit.inverse[i][j]) * fit.inverse[i][j];
     }
   }
   // |b|^2 = |A a|^2 + |r|^2 at the least-squares solution, and |A a| = |R a|.
-  double normB2 = fit.residualNorm * fit.residualNorm;
-  double normA2 = 0;
+  long double normB2 = static_cast<long double>(fit.residualNorm) * fit.residualNorm;
+  long double normA2 = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    double row = 0;
-    for (std::size_t j = i; j < n; ++j) row += r[j][i] * a[j];
+    long double row = 0;
+    for (std::size_t j = i; j < n; ++j) row += static_cast<long double>(r[j][i]) * a[j];
     normB2 += row * row;
-    normA2 += a[i] * a[i];
+    normA2 += static_cast<long double>(a[i]) * a[i];
   }
-  const double normR = std::sqrt(normR2);
-  const double normInverse = std::sqrt(normInverse2);
-  const double normB = std::sqrt(normB2);
+  const auto normR = static_cast<double>(std::sqrt(normR2));
+  const auto normInverse = static_cast<double>(std::sqrt(normInverse2));
+  const auto normB = static_cast<double>(std::sqrt(normB2));
+  const auto normA = static_cast<double>(std::sqrt(normA2));
 
   // The factorization's share; one step of refinement by the corrected semi-normal equations
   // takes it down by eta times the square of the condition number (when that is below 1).
   const double eta =
       static_cast<double>(n) * std::sqrt(static_cast<double>(std::max(fit.m, n))) * kUnitRoundoff;
   const double condition = normR * normInverse;
-  double factorization = eta * (normB + normR * std::sqrt(normA2) + condition * fit.residualNorm);
+  double factorization = eta * (normB + normR * normA + condition * fit.residualNorm);
   if (refined) factorization *= std::min(1.0, eta * condition * condition);
 
   // The data's share: a change du of u moves row i by sqrt(w_i) times the sum over the columns

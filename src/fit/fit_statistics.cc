@@ -10,6 +10,7 @@ namespace {
 
 // The sum of the squares of the dependent values about their mean: about the first value (so
 // that it is exactly 0 when they are all equal), corrected for the mean; two points at a time.
+// Infinity when it is beyond a double.
 double SpreadOfDependentValues(const FitResult::PointValues& values, int count) {
   if (count == 0) return 0;
   const auto points = static_cast<std::size_t>(count);
@@ -29,7 +30,17 @@ double SpreadOfDependentValues(const FitResult::PointValues& values, int count) 
     total += d;
     totalSquares += d * d;
   }
-  return totalSquares - total * total / count;
+  const double spread = totalSquares - total * total / count;
+  if (std::isfinite(spread)) return spread;
+  // Beyond a double: again in long double, whose range holds it.
+  long double longTotal = 0;
+  long double longSquares = 0;
+  for (std::size_t j = 0; j < points; ++j) {
+    const long double d = static_cast<long double>(values[j]) - values[0];
+    longTotal += d;
+    longSquares += d * d;
+  }
+  return static_cast<double>(longSquares - longTotal * longTotal / count);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "fit/fit_checks.h"
 #include "fit/fit_run.h"
+#include "fit/fit_statistics.h"
 #include "support/data_sets.h"
 #include "support/forms.h"
 
@@ -200,6 +201,14 @@ TEST(FitChecks, NoOverflowWhereNoNumberIsLarge) {
       FitStatus::kFitted);
   EXPECT_EQ(result.coefficients[0], 1);
   EXPECT_EQ(result.coefficients[1], 0);
+  // Y near 1E160 about a line: the spread of Y is beyond a double, its correlation with the
+  // line is not (and the slope's digits are all there).
+  ASSERT_EQ(RunFit(PointsOf({{1, 1e160}, {2, 2e160}, {3, 3.000001e160}, {4, 4e160}}), FormOf('A'),
+                   0, result, workspace),
+            FitStatus::kFitted);
+  ASSERT_TRUE(HasCorrelation(result));
+  EXPECT_NEAR(result.correlation, 1, 1e-12);
+  EXPECT_LT(result.estimatedRelativeErrors[1], 1e-12);
   ASSERT_EQ(RunFit(PointsOf({{1e200, 1}, {2e200, 2}}), FormOf('C'), 0, result, workspace),
             FitStatus::kFitted);
   EXPECT_NEAR(result.coefficients[1], std::log(2.0) / 1e200, 1e-14 * std::log(2.0) / 1e200);
