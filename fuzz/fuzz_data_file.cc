@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const korval::DataFileReading reading = korval::ReadDataFile(bytes);
   if (reading.outcome == korval::DataFileOutcome::kMalformedNumber) {
-    if (reading.line < 1 || reading.text.empty() || reading.text.size() > 64) std::abort();
+    // At most 64 characters of the number, and "..." after them when it is longer.
+    if (reading.line < 1 || reading.text.empty() || reading.text.size() > 67) std::abort();
     return 0;
   }
   if (!reading.succeeded()) return 0;

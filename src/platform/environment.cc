@@ -1,5 +1,9 @@
 #include "platform/environment.h"
 
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 
 namespace korval {
@@ -7,6 +11,15 @@ namespace korval {
 std::string EnvironmentSetting(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::string() : std::string(value);
+}
+
+int ProcessorCount() {
+  // The processors the process is allowed (taskset, a container's cpuset), else those online.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+    return std::max(1, CPU_COUNT(&allowed));
+  return static_cast<int>(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)));
 }
 
 }  // namespace korval

@@ -1,8 +1,10 @@
 #include "ui/number_parse.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 
 namespace korval {
 namespace {
@@ -33,43 +35,44 @@ ParseResult<double> ParseReal(std::string_view text) {
   std::size_t i = 0;
   while (i < end && text[i] == ' ') ++i;
 
-  std::string normalized;  // sign, mantissa and exponent in a form strtod reads exactly
-  if (i < end && (text[i] == '+' || text[i] == '-')) normalized += text[i++];
+  // Checked by the grammar first, so that the conversion sees only sign, digits, point and
+  // exponent.
+  const std::size_t signStart = i;
+  if (i < end && (text[i] == '+' || text[i] == '-')) ++i;
   const std::size_t mantissaStart = i;
-  std::string integerDigits;
-  std::string fractionDigits;
-  while (i < end && IsDigit(text[i])) integerDigits += text[i++];
+  std::size_t digits = 0;
+  for (; i < end && IsDigit(text[i]); ++i) ++digits;
   if (i < end && text[i] == '.') {
     ++i;
-    while (i < end && IsDigit(text[i])) fractionDigits += text[i++];
+    for (; i < end && IsDigit(text[i]); ++i) ++digits;
   }
   if (i == mantissaStart) return {0, i < end ? Position(i) : pastEnd};
 
-  long exponent = 0;
   if (i < end && (text[i] == 'E' || text[i] == 'e')) {
     ++i;
-    bool negative = false;
-    if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i < end && (text[i] == '+' || text[i] == '-')) ++i;
     if (i == end) return {0, pastEnd};
     if (!IsDigit(text[i])) return {0, Position(i)};
-    bool tooLarge = false;
+    long exponent = 0;
     while (i < end && IsDigit(text[i])) {
       if (exponent <= kLargestExponent) exponent = exponent * 10 + (text[i] - '0');
       ++i;
     }
-    tooLarge = exponent > kLargestExponent;
     if (i < end) return {0, Position(i)};
-    if (tooLarge) return {0, pastEnd};
-    if (negative) exponent = -exponent;
+    if (exponent > kLargestExponent) return {0, pastEnd};
   }
   if (i < end) return {0, Position(i)};
 
-  normalized += integerDigits.empty() ? "0" : integerDigits;
-  normalized += '.';
-  normalized += fractionDigits.empty() ? "0" : fractionDigits;
-  normalized += 'e';
-  normalized += std::to_string(exponent);
-  const double value = std::strtod(normalized.c_str(), nullptr);
+  // A point alone is 0; otherwise the correctly rounded double of the decimal text.
+  const bool negative = text[signStart] == '-';
+  if (digits == 0) return {negative ? -0.0 : 0.0, 0};
+  const std::size_t numberStart = text[signStart] == '+' ? signStart + 1 : signStart;
+  double value = 0;
+  const auto [stop, error] = std::from_chars(text.data() + numberStart, text.data() + end, value);
+  if (error == std::errc::result_out_of_range) {
+    // Too small for a double is 0 (or the nearest subnormal), not an error; too large is.
+    value = std::strtod(std::string(text.substr(numberStart)).c_str(), nullptr);
+  }
   if (std::isinf(value)) return {0, pastEnd};
   return {value, 0};
 }

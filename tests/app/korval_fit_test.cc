@@ -148,11 +148,29 @@ TEST_F(KorvalFitTest, JsonHoldsEveryFieldAndReadsBackToTheSameDoubles) {
   const ProgramRun run = Run({"{file}", "--json", "-f", "b", "-d", "2"}, pontius);
   ASSERT_EQ(run.status, 0) << run.err;
   const JsonValue json = JsonReader::Read(run.out);
-  EXPECT_EQ(MemberNames(json),
-            (std::vector<std::string>{"calculatedValues", "coefficientStdDevs", "coefficients",
-                                      "confidenceHalfWidths", "correlation", "count",
-                                      "dependentValues", "differences", "form", "parameterCount",
-                                      "pointStdDev", "residualSumOfSquares"}));
+  EXPECT_EQ(MemberNames(json), (std::vector<std::string>{"adjustedRSquared",
+                                                         "calculatedValues",
+                                                         "coefficientStdDevs",
+                                                         "coefficients",
+                                                         "confidenceHalfWidths",
+                                                         "correlation",
+                                                         "count",
+                                                         "covariance",
+                                                         "degreesOfFreedom",
+                                                         "dependentValues",
+                                                         "differences",
+                                                         "equation",
+                                                         "form",
+                                                         "parameterCount",
+                                                         "pointStdDev",
+                                                         "rSquared",
+                                                         "residualSumOfSquares",
+                                                         "schema",
+                                                         "weightConvention",
+                                                         "weighted",
+                                                         "weights",
+                                                         "x",
+                                                         "y"}));
   const FitResult& r = fit.result;
   const int count = fit.data.count;
   EXPECT_EQ(json["form"].text, "B");
@@ -170,7 +188,7 @@ TEST_F(KorvalFitTest, JsonHoldsEveryFieldAndReadsBackToTheSameDoubles) {
   ExpectSameNumbers(json["differences"], r.differences, count, "differences");
 }
 
-TEST_F(KorvalFitTest, JsonOfAnExponentialFitHasItsIterationsAndNoStatistics) {
+TEST_F(KorvalFitTest, JsonOfAnExponentialFitHasItsIterationsAndNoStatisticsOfThePoints) {
   const Fit fit = FitInProcess(kNoConvergencePoints, 'C', 0);
   const ProgramRun run = Run({"-f", "C", "--json", "{file}"}, kNoConvergencePoints);
   EXPECT_EQ(run.status, 0);
@@ -179,10 +197,29 @@ TEST_F(KorvalFitTest, JsonOfAnExponentialFitHasItsIterationsAndNoStatistics) {
                          ": IN EXPONENTIAL FITTING PROCEDURE NO CONVERGENCE WAS OBTAINED IN 30\n"
                          "ITERATIONS.   Final values after 30 iterations returned as results.\n");
   const JsonValue json = JsonReader::Read(run.out);
-  EXPECT_EQ(MemberNames(json),
-            (std::vector<std::string>{"calculatedValues", "coefficients", "count",
-                                      "dependentValues", "differences", "form", "iterationEnd",
-                                      "iterations", "parameterCount", "residualSumOfSquares"}));
+  EXPECT_EQ(MemberNames(json), (std::vector<std::string>{"adjustedRSquared",
+                                                         "calculatedValues",
+                                                         "coefficientStdDevs",
+                                                         "coefficients",
+                                                         "confidenceHalfWidths",
+                                                         "count",
+                                                         "covariance",
+                                                         "degreesOfFreedom",
+                                                         "dependentValues",
+                                                         "differences",
+                                                         "equation",
+                                                         "form",
+                                                         "iterationEnd",
+                                                         "iterations",
+                                                         "parameterCount",
+                                                         "rSquared",
+                                                         "residualSumOfSquares",
+                                                         "schema",
+                                                         "weightConvention",
+                                                         "weighted",
+                                                         "weights",
+                                                         "x",
+                                                         "y"}));
   EXPECT_EQ(json["iterations"].number, 30);
   EXPECT_EQ(json["iterationEnd"].text, "no-convergence");
   ExpectSameNumbers(json["coefficients"], fit.result.coefficients, 2, "coefficients");
@@ -219,7 +256,7 @@ TEST_F(KorvalFitTest, UsageErrorsExitWithTwoAndExplainOnStandardError) {
 TEST_F(KorvalFitTest, HelpAndVersionExitWithZero) {
   const ProgramRun help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.substr(0, 37), "Usage: korval-fit [options] DATAFILE\n");
+  EXPECT_EQ(help.out.substr(0, 40), "Usage: korval-fit [options] DATAFILE...\n");
   EXPECT_NE(help.out.find("  J.  Y = A + B*Ln(x)\n"), std::string::npos);
   const ProgramRun version = Run({"--version"});
   EXPECT_EQ(version.status, 0);
@@ -236,7 +273,7 @@ TEST_F(KorvalFitTest, RefusedDataAndFitsExitWithOneAndNameTheFile) {
   std::string tooMany = "N\r\n";
   for (int i = 1; i <= 201; ++i) tooMany += std::to_string(i) + " 1\r\n";
   const RefusalCase cases[] = {
-      {{"-f", "A", "{file}"},
+      {{"-f", "A", "--lenient", "{file}"},
        "X\r\n1 2\r\n",
        "line 1: the first line must begin with W (weighting factors follow each point) or N "
        "(they do not)\n"},

@@ -76,15 +76,17 @@ std::vector<ReaderCase> ReaderCases() {
       Reads("NegativeNumbersNeedNoExtraBlank",
             "W\r\n-1.00000000000000E+0000 -2.00000000000000E+0000  3.00000000000000E+0000\r\n", 'W',
             {{-1, -2, 3}}),
-      Reads("OnlyFirst64CharactersCount", "N\r\n1" + std::string(70, '0') + " 2\r\n", 'N',
+      Reads("SixtyFourCharactersAreANumber", "N\r\n1" + std::string(63, '0') + " 2\r\n", 'N',
             {{1e63, 2, 1}}),
+      RefusesNumber("LongerNumberRefusedNotCut", "N\r\n1" + std::string(64, '0') + " 2\r\n", 2,
+                    "1" + std::string(63, '0') + "..."),
       RefusesNumber("CommaRefusedWithItsLine", "N\r\n1 2\r\n1,5 3\r\n", 3, "1,5"),
       RefusesNumber("TrailingLetterRefused", "N\r\n1.5x 2\r\n", 2, "1.5x"),
       RefusesNumber("LineCountedInLineFeedFile", "N\n1 2\n\n3 y\n", 4, "y"),
       RefusesNumber("LineCountedWhereNumberBegins", "N\r\n1\r\n\r\n?\r\n", 4, "?"),
       RefusesNumber("OverflowRefused", "N\r\n1E400 2\r\n", 2, "1E400"),
       RefusesNumber("MalformedTextKeptTo64Characters", "N\r\n" + std::string(70, 'x') + "\r\n", 2,
-                    std::string(64, 'x')),
+                    std::string(64, 'x') + "..."),
   };
 }
 

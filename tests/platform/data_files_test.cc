@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #include "support/temp_folder.h"
 
@@ -45,27 +46,42 @@ TEST_F(DataFilesTest, ExistenceTestMatchesAnyEntryAndWildcards) {
   }
 }
 
-TEST_F(DataFilesTest, ReadsAWholeFile) {
+// The bytes of `file`, read in pieces of `piece` bytes.
+std::string ReadAll(ByteSource& file, std::size_t piece) {
+  std::string bytes;
+  std::vector<char> buffer(piece);
+  while (const std::size_t got = file.Read(buffer)) bytes.append(buffer.data(), got);
+  return bytes;
+}
+
+TEST_F(DataFilesTest, ReadsAWholeFileInPieces) {
   const std::string bytes = "W\r\n" + std::string(200000, ' ') + "1 2 3\r\n";
-  const FileContents contents = ReadWholeFile(folder_.Write("big.dat", bytes));
-  EXPECT_TRUE(contents.ok());
-  EXPECT_EQ(contents.bytes, bytes);
+  InputFile file(folder_.Write("big.dat", bytes));
+  EXPECT_EQ(file.failure(), "");
+  EXPECT_EQ(ReadAll(file, 4096), bytes);
+  EXPECT_EQ(file.failure(), "");
+}
+
+std::string OpenFailure(const std::string& path) {
+  InputFile file(path);
+  EXPECT_EQ(ReadAll(file, 16), "") << path;
+  return std::string(file.failure());
 }
 
 TEST_F(DataFilesTest, ReadingTellsWhyAnEntryCannotBeRead) {
   std::filesystem::create_directory(folder_.Path("sub"));
   ASSERT_EQ(::mkfifo(folder_.Path("pipe").c_str(), 0600), 0);
-  EXPECT_EQ(ReadWholeFile(folder_.Path("missing")).failure, "No such file or directory");
-  EXPECT_EQ(ReadWholeFile(folder_.Path("*")).failure, "No such file or directory");
-  EXPECT_EQ(ReadWholeFile(folder_.Path("sub")).failure, "Is a directory");
-  EXPECT_EQ(ReadWholeFile(folder_.Path("pipe")).failure, "Not a plain file");
+  EXPECT_EQ(OpenFailure(folder_.Path("missing")), "No such file or directory");
+  EXPECT_EQ(OpenFailure(folder_.Path("*")), "No such file or directory");
+  EXPECT_EQ(OpenFailure(folder_.Path("sub")), "Is a directory");
+  EXPECT_EQ(OpenFailure(folder_.Path("pipe")), "Not a plain file");
 }
 
 TEST_F(DataFilesTest, UnreadableFileIsRefused) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   const std::string path = folder_.Write("secret.dat", "N\r\n");
   ::chmod(path.c_str(), 0);
-  EXPECT_EQ(ReadWholeFile(path).failure, "Permission denied");
+  EXPECT_EQ(OpenFailure(path), "Permission denied");
 }
 
 TEST_F(DataFilesTest, SavingCreatesAndReplacesLeavingNoOtherFile) {
