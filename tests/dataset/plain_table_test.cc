@@ -45,13 +45,15 @@ std::vector<TableCase> TableCases() {
   };
   const auto refuses = [](const char* name, std::string bytes, TableColumns columns, int line,
                           std::string problem) {
-    return TableCase{name, std::move(bytes), std::move(columns), DataFileOutcome::kMalformedLine,
-                     {},   line,        std::move(problem)};
+    return TableCase{
+        name, std::move(bytes),  std::move(columns), DataFileOutcome::kMalformedLine, {},
+        line, std::move(problem)};
   };
-  const auto refusesNumber = [](const char* name, std::string bytes, TableColumns columns,
-                                int line, std::string text) {
-    return TableCase{name, std::move(bytes), std::move(columns), DataFileOutcome::kMalformedNumber,
-                     {},   line,        std::move(text)};
+  const auto refusesNumber = [](const char* name, std::string bytes, TableColumns columns, int line,
+                                std::string text) {
+    return TableCase{
+        name, std::move(bytes), std::move(columns), DataFileOutcome::kMalformedNumber, {},
+        line, std::move(text)};
   };
   return {
       reads("EverySeparator", "1 2\n3\t 4\n5,6\n7;8\n9 , 10\n", kFirstTwo,
@@ -68,8 +70,7 @@ std::vector<TableCase> TableCases() {
             {{3, 1, 1}}),
       reads("OtherColumnsMayHoldAnything", "1 2 first\n3 4 second,5\n", kFirstTwo,
             {{1, 2, 1}, {3, 4, 1}}),
-      reads("EmptyFieldBetweenCommasIsAColumn", "1,,3\n", {Number(1), Number(3), {}},
-            {{1, 3, 1}}),
+      reads("EmptyFieldBetweenCommasIsAColumn", "1,,3\n", {Number(1), Number(3), {}}, {{1, 3, 1}}),
       reads("LinesOfSeparatorsOnlySkipped", ",,,\n1,2\n ; \n", kFirstTwo, {{1, 2, 1}}),
       reads("CommaInANumberSeparates", "1,5;2,5\n", {Number(2), Number(3), {}}, {{5, 2, 1}}),
       reads("NumberForms", "-.5 +4E2\n1e-3 7.\n", kFirstTwo, {{-0.5, 400, 1}, {1e-3, 7, 1}}),
@@ -146,9 +147,9 @@ TEST(DataReader, DetectsADataFileByItsFirstLine) {
     double weight;
   };
   const Case cases[] = {
-      {"N\r\n1 2 1\r\n", 1, 1},         {"w  weighted, per point\r\n1 2 3\r\n", 1, 3},
-      {"W\t\n1 2 3\n", 1, 3},           {"Weight volts\n1 2 3\n", 1, 1},
-      {"N,x\n1,2,3\n", 1, 1},           {"x y w\n1 2 3\n4 5 6\n", 2, 1},
+      {"N\r\n1 2 1\r\n", 1, 1}, {"w  weighted, per point\r\n1 2 3\r\n", 1, 3},
+      {"W\t\n1 2 3\n", 1, 3},   {"Weight volts\n1 2 3\n", 1, 1},
+      {"N,x\n1,2,3\n", 1, 1},   {"x y w\n1 2 3\n4 5 6\n", 2, 1},
       {"1 2 3\n", 1, 1},
   };
   for (const Case& c : cases) {
