@@ -1,9 +1,7 @@
 // korval-fit run as a process: exit statuses, messages, the report bytes against the
 // interactive report, and the JSON read back.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,23 +12,12 @@
 #include "report/fit_report.h"
 #include "support/forms.h"
 #include "support/json_reader.h"
+#include "support/korval_fit_process.h"
 #include "support/screen_console.h"
 #include "support/temp_folder.h"
 
 namespace korval {
 namespace {
-
-struct ProgramRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ShellQuoted(std::string_view text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 std::string ReferenceData(const std::string& name) {
   return TempFolder::Read(std::string(KORVAL_REFERENCE_DIR) + "/nist/" + name + ".dat");
@@ -45,24 +32,15 @@ constexpr std::string_view kNoConvergencePoints = "N\r\n3 12\r\n3 3\r\n6 4\r\n";
 class KorvalFitTest : public testing::Test {
  protected:
   // Runs the built program with `arguments`; {file} in an argument becomes the path of a data
-  // file holding `data`.
+  // file holding `data`. Standard input holds `input`.
   ProgramRun Run(std::vector<std::string> arguments, std::string_view data = {},
                  std::string_view input = {}) {
     const std::string dataPath = folder_.Write("data.dat", data);
-    std::string command = ShellQuoted(std::string(KORVAL_BINARY_DIR) + "/korval-fit");
     for (std::string& argument : arguments) {
       if (argument == "{file}") argument = dataPath;
-      command += " " + ShellQuoted(argument);
     }
-    command += " < " + ShellQuoted(folder_.Write("input", input));
-    command += " > " + ShellQuoted(folder_.Path("out"));
-    command += " 2> " + ShellQuoted(folder_.Path("err"));
-    const int raw = std::system(command.c_str());
-    ProgramRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = TempFolder::Read(folder_.Path("out"));
-    run.err = TempFolder::Read(folder_.Path("err"));
-    return run;
+    const std::string inputPath = folder_.Write("input", input);
+    return RunKorvalFitProcess(folder_, arguments, "cat " + ShellQuoted(inputPath));
   }
 
   std::string DataPath() const { return folder_.Path("data.dat"); }

@@ -72,8 +72,8 @@ TEST(Uncertainty, CoefficientsAndCovarianceAsScipyGivesThemInEachConvention) {
     const double tolerance = Tolerance(result);
     const auto n = static_cast<std::size_t>(result.parameterCount);
     for (std::size_t j = 0; j < n; ++j) {
-      ExpectClose(result.coefficients[j], reference.json["coefficients"].items[j].number,
-                  tolerance, form + " coefficient");
+      ExpectClose(result.coefficients[j], reference.json["coefficients"].items[j].number, tolerance,
+                  form + " coefficient");
     }
     for (const auto& [name, convention] : kConventions) {
       const FitUncertainty u = ComputeUncertainty(reference.data, result, convention);
@@ -123,8 +123,7 @@ TEST(Uncertainty, ClassicIsTheReport) {
   for (const Reference& reference : References()) {
     const FitResult& result = reference.result;
     if (!HasStatistics(*result.form)) continue;
-    const FitUncertainty u =
-        ComputeUncertainty(reference.data, result, WeightConvention::kClassic);
+    const FitUncertainty u = ComputeUncertainty(reference.data, result, WeightConvention::kClassic);
     for (std::size_t j = 0; j < static_cast<std::size_t>(result.parameterCount); ++j) {
       EXPECT_EQ(u.stdDevs[j], result.coefficientStdDevs[j]);
       EXPECT_EQ(u.halfWidths[j], result.confidenceHalfWidths[j]);
@@ -149,7 +148,8 @@ TEST(Uncertainty, ScaledWeightsChangeTheStandardDeviationsByConvention) {
          {std::tuple{"classic", WeightConvention::kClassic, 0.1},
           std::tuple{"relative", WeightConvention::kRelative, 1.0},
           std::tuple{"absolute", WeightConvention::kAbsolute, 0.1}}) {
-      const FitUncertainty before = ComputeUncertainty(reference.data, reference.result, convention);
+      const FitUncertainty before =
+          ComputeUncertainty(reference.data, reference.result, convention);
       const FitUncertainty after = ComputeUncertainty(scaled, scaledResult, convention);
       const std::string what = reference.json["form"].text + " " + name;
       ExpectClose(after.stdDevs[0], factor * before.stdDevs[0], 1e-6, what);
