@@ -244,6 +244,7 @@ int RunBatchCommand(std::span<const std::string_view> arguments, const DataOpene
 }
 
 int RunKorvalFit(int argc, char** argv) {
+  UseOneHeapForAllThreads();
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
   StdioChannel out(stdout);
   StdioChannel err(stderr);

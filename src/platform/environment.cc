@@ -1,5 +1,6 @@
 #include "platform/environment.h"
 
+#include <malloc.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -20,6 +21,10 @@ int ProcessorCount() {
   if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0)
     return std::max(1, CPU_COUNT(&allowed));
   return static_cast<int>(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)));
+}
+
+void UseOneHeapForAllThreads() {
+  ::mallopt(M_ARENA_MAX, 1);
 }
 
 }  // namespace korval

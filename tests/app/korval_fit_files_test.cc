@@ -224,7 +224,8 @@ TEST_F(KorvalFitFilesTest, PredictionsInJsonAndAsATableAfterTheReport) {
     const InProcessFit fit = FitOf(kCurve, form);
     const FitUncertainty u = ComputeUncertainty(fit.data, fit.result, WeightConvention::kClassic);
     const std::vector<double> xs = {0.5, 4, 10};
-    const ProgramRun json = Run({"-f", std::string(1, form), "--json", "--eval", "0.5,4,1E1", file});
+    const ProgramRun json =
+        Run({"-f", std::string(1, form), "--json", "--eval", "0.5,4,1E1", file});
     ASSERT_EQ(json.status, 0) << json.err;
     const JsonValue whole = JsonReader::Read(json.out);
     const JsonValue& predictions = whole["predictions"];
@@ -250,7 +251,8 @@ TEST_F(KorvalFitFilesTest, PredictionsInJsonAndAsATableAfterTheReport) {
     const ProgramRun text = Run({"-f", std::string(1, form), "--eval", "4", file});
     ASSERT_EQ(text.status, 0);
     const Prediction p = Predict(fit.result, u, 4);
-    const std::string row = "      4.00000   " + FormatColumnValue(p.value, NumberNotation::kDecimal);
+    const std::string row =
+        "      4.00000   " + FormatColumnValue(p.value, NumberNotation::kDecimal);
     EXPECT_NE(text.out.find("\r\n" + row), std::string::npos) << text.out;
     EXPECT_EQ(text.out.find("THE SAME INTERVALS IN Y") != std::string::npos,
               form == 'D' || form == 'G');
@@ -268,12 +270,13 @@ TEST_F(KorvalFitFilesTest, WeightConventionsInTheReportAndTheJson) {
     const ProgramRun report = Run({"-f", "A", "--weights", name, file});
     ASSERT_EQ(report.status, 0);
     const auto value = [](double v) { return FormatColumnValue(v, NumberNotation::kDecimal); };
-    EXPECT_NE(report.out.find("     B             " + value(fit.result.coefficients[1]) +
-                              "      " + value(u.stdDevs[1]) + "            " +
-                              value(u.halfWidths[1]) + "\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        report.out.find("     B             " + value(fit.result.coefficients[1]) + "      " +
+                        value(u.stdDevs[1]) + "            " + value(u.halfWidths[1]) + "\r\n"),
+        std::string::npos)
         << report.out;
-    const JsonValue json = JsonReader::Read(Run({"-f", "A", "--json", "--weights", name, file}).out);
+    const JsonValue json =
+        JsonReader::Read(Run({"-f", "A", "--json", "--weights", name, file}).out);
     EXPECT_EQ(json["weightConvention"].text, name);
     EXPECT_EQ(json["coefficientStdDevs"].items[1].number, u.stdDevs[1]);
     EXPECT_EQ(json["covariance"].items[0].items[1].number, u.covariance[0][1]);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <fstream>
+
+namespace korval {
+
+// The address space the process uses now, in bytes.
+inline std::size_t AddressSpaceInUse() {
+  std::size_t pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Runs `check` in a child process whose address space may grow by at most `headroom` bytes
+// (RLIMIT_AS), so that an allocation beyond fails there; true when `check` returned true.
+template <class Check>
+bool PassesInLimitedChild(std::size_t headroom, Check check) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlimit limit{AddressSpaceInUse() + headroom, AddressSpaceInUse() + headroom};
+    bool passed = false;
+    try {
+      passed = ::setrlimit(RLIMIT_AS, &limit) == 0 && check();
+    } catch (...) {
+    }
+    ::_exit(passed ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+}  // namespace korval
