@@ -1,6 +1,7 @@
 #include "app/batch_fit.h"
 
 #include <cstdio>
+#include <new>
 #include <vector>
 
 #include "app/batch_options.h"
@@ -232,8 +233,13 @@ int RunBatchCommand(std::span<const std::string_view> arguments, const DataOpene
   RunInOrder<FileOutcome>(
       files.size(), options.jobs > 0 ? options.jobs : ProcessorCount(),
       [&](std::size_t i) {
-        const std::unique_ptr<ByteSource> source = open(files[i]);
-        return fitter.Fit(files[i], *source);
+        try {
+          const std::unique_ptr<ByteSource> source = open(files[i]);
+          return fitter.Fit(files[i], *source);
+        } catch (const std::bad_alloc&) {
+          return FileOutcome{
+              true, {}, std::string(kProgram) + ": " + files[i] + ": out of memory\n"};
+        }
       },
       [&](FileOutcome&& outcome) {
         out.Write(outcome.out);

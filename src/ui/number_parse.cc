@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -27,6 +28,15 @@ int Position(std::size_t i) {
 
 constexpr long kLargestExponent = 4998;
 
+// The digits that fit a 64-bit integer, the integers a double holds exactly (2^53), and the
+// powers of ten a double holds exactly (up to 10^22).
+constexpr int kGatheredDigits = 19;
+constexpr std::uint64_t kExactIntegers = std::uint64_t{1} << 53;
+constexpr long kExactPowers = 22;
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 }  // namespace
 
 ParseResult<double> ParseReal(std::string_view text) {
@@ -35,22 +45,42 @@ ParseResult<double> ParseReal(std::string_view text) {
   std::size_t i = 0;
   while (i < end && text[i] == ' ') ++i;
 
-  // Checked by the grammar first, so that the conversion sees only sign, digits, point and
-  // exponent.
+  // Checked by the grammar while the first 19 significant digits are gathered into an
+  // integer: value = mantissa * 10^scale when nothing was left out.
   const std::size_t signStart = i;
   if (i < end && (text[i] == '+' || text[i] == '-')) ++i;
   const std::size_t mantissaStart = i;
-  std::size_t digits = 0;
-  for (; i < end && IsDigit(text[i]); ++i) ++digits;
+  std::uint64_t mantissa = 0;
+  int significant = 0;
+  long scale = 0;
+  bool whole = true;  // every significant digit is in the mantissa
+  const auto gather = [&](bool fraction) {
+    for (; i < end && IsDigit(text[i]); ++i) {
+      const auto digit = static_cast<std::uint64_t>(text[i] - '0');
+      if (mantissa == 0 && digit == 0) {
+        scale -= fraction ? 1 : 0;
+      } else if (significant == kGatheredDigits) {
+        whole = false;
+      } else {
+        mantissa = mantissa * 10 + digit;
+        ++significant;
+        scale -= fraction ? 1 : 0;
+      }
+    }
+  };
+  gather(false);
+  const std::size_t integerEnd = i;
   if (i < end && text[i] == '.') {
     ++i;
-    for (; i < end && IsDigit(text[i]); ++i) ++digits;
+    gather(true);
   }
   if (i == mantissaStart) return {0, i < end ? Position(i) : pastEnd};
+  const bool noDigits = i - mantissaStart == 1 && integerEnd == mantissaStart;  // a point alone
 
   if (i < end && (text[i] == 'E' || text[i] == 'e')) {
     ++i;
-    if (i < end && (text[i] == '+' || text[i] == '-')) ++i;
+    bool negative = false;
+    if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     if (i == end) return {0, pastEnd};
     if (!IsDigit(text[i])) return {0, Position(i)};
     long exponent = 0;
@@ -60,12 +90,19 @@ ParseResult<double> ParseReal(std::string_view text) {
     }
     if (i < end) return {0, Position(i)};
     if (exponent > kLargestExponent) return {0, pastEnd};
+    scale += negative ? -exponent : exponent;
   }
   if (i < end) return {0, Position(i)};
 
-  // A point alone is 0; otherwise the correctly rounded double of the decimal text.
   const bool negative = text[signStart] == '-';
-  if (digits == 0) return {negative ? -0.0 : 0.0, 0};
+  if (noDigits) return {negative ? -0.0 : 0.0, 0};
+  // Both factors exact and one rounding: the correctly rounded double, at once (Clinger).
+  if (whole && mantissa <= kExactIntegers && scale >= -kExactPowers && scale <= kExactPowers) {
+    const auto m = static_cast<double>(mantissa);
+    const double power = kPowersOfTen[static_cast<std::size_t>(scale < 0 ? -scale : scale)];
+    const double value = scale < 0 ? m / power : m * power;
+    return {negative ? -value : value, 0};
+  }
   const std::size_t numberStart = text[signStart] == '+' ? signStart + 1 : signStart;
   double value = 0;
   const auto [stop, error] = std::from_chars(text.data() + numberStart, text.data() + end, value);

@@ -54,7 +54,8 @@ bool HasType(const JsonValue& value, const std::string& type) {
     }
     return true;
   };
-  if (type == "integer") return value.kind == Kind::kNumber && value.number == std::floor(value.number);
+  if (type == "integer")
+    return value.kind == Kind::kNumber && value.number == std::floor(value.number);
   if (type == "number") return value.kind == Kind::kNumber;
   if (type == "number or null") return value.kind == Kind::kNumber || value.kind == Kind::kNull;
   if (type == "string") return value.kind == Kind::kString;
@@ -131,7 +132,8 @@ TEST(JsonSchema, DocumentedFieldsAreWhatKorvalFitWrites) {
   const std::string refused = folder.Write("r.dat", "N\r\n1 2\r\n3\r\n");
 
   // An indented object: a linear form with predictions, its fields in the documented order.
-  const ProgramRun linear = RunKorvalFitProcess(folder, {"-f", "D", "--json", "--eval", "0,2", weighted});
+  const ProgramRun linear =
+      RunKorvalFitProcess(folder, {"-f", "D", "--json", "--eval", "0,2", weighted});
   ASSERT_EQ(linear.status, 0) << linear.err;
   const Circumstances withEval{false, true, false};
   const JsonValue json = JsonReader::Read(linear.out);
