@@ -26,6 +26,8 @@ namespace korval {
 namespace {
 
 constexpr std::string_view kProgram = "korval-fit";
+// About the size of a report, so that writing one seldom grows its text.
+constexpr std::size_t kReportSize = 2048;
 
 // What korval-fit writes for each file.
 enum class OutputKind { kReport, kJson, kJsonLines, kCsv };
@@ -143,6 +145,7 @@ class FileFitter {
     }
 
     TextBuffer report;
+    report.Reserve(kReportSize);
     if (manyFiles_) report.WriteLine("==> " + std::string(shown) + " <==");
     if (statistics && options_.weights != WeightConvention::kClassic) {
       // The report as the screen lays it out, with the standard deviations of the convention.

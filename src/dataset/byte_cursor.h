@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "ui/byte_source.h"
 
@@ -30,6 +31,19 @@ class ByteCursor {
     const char c = buffer_[next_++];
     if (c == '\r' || (c == '\n' && previous_ != '\r')) ++line_;
     previous_ = c;
+  }
+
+  // The bytes buffered from the next one on: at least one, unless the bytes have ended.
+  std::string_view Buffered() {
+    if (next_ == size_ && !Fill(1)) return {};
+    return {buffer_.data() + next_, size_ - next_};
+  }
+
+  // Passes `count` buffered bytes, none of them a CR or an LF.
+  void SkipWithinLine(std::size_t count) {
+    if (count == 0) return;
+    next_ += count;
+    previous_ = buffer_[next_ - 1];
   }
 
   // The line (from 1) on which the next byte stands.

@@ -25,6 +25,11 @@ bool IsSeparator(int c) {
   return c <= 32;
 }
 
+// A separator within a line: not a line end, and not the end of the data.
+bool IsSeparatorOnLine(char c) {
+  return static_cast<unsigned char>(c) <= 32 && c != '\r' && c != '\n' && c != kEndOfData;
+}
+
 // The data file's bytes as its reader consumes them.
 class DataFileCursor {
  public:
@@ -64,9 +69,12 @@ class DataFileCursor {
 
   // Skips blanks, tabs and other control characters up to the end of the line or the data.
   void SkipSeparatorsOnLine() {
-    for (int c = bytes_.Peek(); !AtEnd() && IsSeparator(c) && c != '\r' && c != '\n';
-         c = bytes_.Peek()) {
-      bytes_.Skip();
+    for (;;) {
+      const std::string_view run = bytes_.Buffered();
+      std::size_t n = 0;
+      while (n < run.size() && IsSeparatorOnLine(run[n])) ++n;
+      bytes_.SkipWithinLine(n);
+      if (n < run.size() || run.empty()) return;
     }
   }
 
@@ -79,9 +87,12 @@ class DataFileCursor {
   // front of it); it stops when the text grows too long for a number.
   void ReadToken(NumberToken& token) {
     token.Start(bytes_.line());
-    for (int c = bytes_.Peek(); c != ByteCursor::kEnd && !IsSeparator(c); c = bytes_.Peek()) {
-      if (!token.Add(static_cast<char>(c))) return;
-      bytes_.Skip();
+    for (;;) {
+      const std::string_view run = bytes_.Buffered();
+      std::size_t n = 0;
+      while (n < run.size() && !IsSeparator(static_cast<unsigned char>(run[n]))) ++n;
+      bytes_.SkipWithinLine(n);
+      if (!token.Add(run.substr(0, n)) || n < run.size() || run.empty()) return;
     }
   }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +33,16 @@ class NumberToken {
     }
     text_[size_++] = c;
     return true;
+  }
+
+  // Adds the next characters; false when the text is then too long for a number.
+  bool Add(std::string_view characters) {
+    const std::size_t room = kLongestNumber - size_;
+    const std::size_t taken = characters.size() < room ? characters.size() : room;
+    std::copy_n(characters.data(), taken, text_.data() + size_);
+    size_ += taken;
+    tooLong_ = tooLong_ || taken < characters.size();
+    return !tooLong_;
   }
 
   bool empty() const { return size_ == 0; }

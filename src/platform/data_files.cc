@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -117,6 +118,8 @@ InputFile::InputFile(const std::string& path)
     failure_ = ErrorText(EISDIR);
   } else if (!S_ISREG(info.st_mode)) {
     failure_ = "Not a plain file";
+  } else if (info.st_size > 0) {
+    unread_ = static_cast<std::uint64_t>(info.st_size);
   }
 }
 
@@ -125,7 +128,10 @@ InputFile InputFile::StandardInput() {
 }
 
 InputFile::InputFile(InputFile&& other) noexcept
-    : fd_(other.fd_), owned_(other.owned_), failure_(std::move(other.failure_)) {
+    : fd_(other.fd_),
+      owned_(other.owned_),
+      unread_(other.unread_),
+      failure_(std::move(other.failure_)) {
   other.fd_ = -1;
 }
 
@@ -134,10 +140,14 @@ InputFile::~InputFile() {
 }
 
 std::size_t InputFile::Read(std::span<char> buffer) {
-  if (!failure_.empty()) return 0;
+  // Once the size is read, no call is needed to learn that the file has ended.
+  if (!failure_.empty() || unread_ == 0u) return 0;
   for (;;) {
     const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
-    if (got >= 0) return static_cast<std::size_t>(got);
+    if (got >= 0) {
+      if (unread_) *unread_ -= std::min(*unread_, static_cast<std::uint64_t>(got));
+      return static_cast<std::size_t>(got);
+    }
     if (errno != EINTR) {
       failure_ = ErrorText(errno);
       return 0;

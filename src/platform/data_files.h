@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@ bool DirectoryEntryExists(const std::string& name);
 
 // A data file opened to be read in pieces, or standard input. Only a plain file is opened: a
 // folder or any other entry (a device, a named pipe, which could hold the program) is refused.
+// A plain file is read to the size it had when it was opened.
 class InputFile : public ByteSource {
  public:
   // Opens the file `path`; failure() tells why when it cannot be read.
@@ -38,6 +40,9 @@ class InputFile : public ByteSource {
 
   int fd_ = -1;
   bool owned_ = true;  // closed by this object
+  // The bytes of a plain file not read yet, by its size; none when the size tells nothing
+  // (standard input, an empty size as of files the kernel makes up).
+  std::optional<std::uint64_t> unread_;
   std::string failure_;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/number_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +18,11 @@ struct DecimalExpansion {
 
 DecimalExpansion Expand(double magnitude) {
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.17e", magnitude);
-  const std::string_view text = buffer;  // d.ddddddddddddddddde[+-]xx
+  // Exact, as printf's "%.17e" (and much quicker).
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, magnitude,
+                                     std::chars_format::scientific, 17);
+  *written.ptr = '\0';
+  const std::string_view text(buffer, written.ptr);  // d.ddddddddddddddddde[+-]xx
   DecimalExpansion out;
   out.digits.reserve(18);
   out.digits += text[0];

@@ -30,7 +30,7 @@ constexpr long kLargestExponent = 4998;
 
 // The digits that fit a 64-bit integer, the integers a double holds exactly (2^53), and the
 // powers of ten a double holds exactly (up to 10^22).
-constexpr int kGatheredDigits = 19;
+constexpr std::size_t kGatheredDigits = 19;
 constexpr std::uint64_t kExactIntegers = std::uint64_t{1} << 53;
 constexpr long kExactPowers = 22;
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -45,63 +45,60 @@ ParseResult<double> ParseReal(std::string_view text) {
   std::size_t i = 0;
   while (i < end && text[i] == ' ') ++i;
 
-  // Checked by the grammar while the first 19 significant digits are gathered into an
-  // integer: value = mantissa * 10^scale when nothing was left out.
+  // Checked by the grammar first, so that the conversion sees only sign, digits, point and
+  // exponent.
   const std::size_t signStart = i;
   if (i < end && (text[i] == '+' || text[i] == '-')) ++i;
   const std::size_t mantissaStart = i;
-  std::uint64_t mantissa = 0;
-  int significant = 0;
-  long scale = 0;
-  bool whole = true;  // every significant digit is in the mantissa
-  const auto gather = [&](bool fraction) {
-    for (; i < end && IsDigit(text[i]); ++i) {
-      const auto digit = static_cast<std::uint64_t>(text[i] - '0');
-      if (mantissa == 0 && digit == 0) {
-        scale -= fraction ? 1 : 0;
-      } else if (significant == kGatheredDigits) {
-        whole = false;
-      } else {
-        mantissa = mantissa * 10 + digit;
-        ++significant;
-        scale -= fraction ? 1 : 0;
-      }
-    }
-  };
-  gather(false);
+  while (i < end && IsDigit(text[i])) ++i;
   const std::size_t integerEnd = i;
+  std::size_t fractionStart = i;
   if (i < end && text[i] == '.') {
-    ++i;
-    gather(true);
+    fractionStart = ++i;
+    while (i < end && IsDigit(text[i])) ++i;
   }
+  const std::size_t fractionEnd = i;
   if (i == mantissaStart) return {0, i < end ? Position(i) : pastEnd};
-  const bool noDigits = i - mantissaStart == 1 && integerEnd == mantissaStart;  // a point alone
 
+  long exponent = 0;
   if (i < end && (text[i] == 'E' || text[i] == 'e')) {
     ++i;
     bool negative = false;
     if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     if (i == end) return {0, pastEnd};
     if (!IsDigit(text[i])) return {0, Position(i)};
-    long exponent = 0;
     while (i < end && IsDigit(text[i])) {
       if (exponent <= kLargestExponent) exponent = exponent * 10 + (text[i] - '0');
       ++i;
     }
     if (i < end) return {0, Position(i)};
     if (exponent > kLargestExponent) return {0, pastEnd};
-    scale += negative ? -exponent : exponent;
+    if (negative) exponent = -exponent;
   }
   if (i < end) return {0, Position(i)};
 
   const bool negative = text[signStart] == '-';
-  if (noDigits) return {negative ? -0.0 : 0.0, 0};
-  // Both factors exact and one rounding: the correctly rounded double, at once (Clinger).
-  if (whole && mantissa <= kExactIntegers && scale >= -kExactPowers && scale <= kExactPowers) {
-    const auto m = static_cast<double>(mantissa);
-    const double power = kPowersOfTen[static_cast<std::size_t>(scale < 0 ? -scale : scale)];
-    const double value = scale < 0 ? m / power : m * power;
-    return {negative ? -value : value, 0};
+  const std::size_t fractionDigits = fractionEnd - fractionStart;
+  const std::size_t digits = integerEnd - mantissaStart + fractionDigits;
+  if (digits == 0) return {negative ? -0.0 : 0.0, 0};  // a point alone is 0
+  // At most 19 digits make an integer m, the value m * 10^scale; while m and the power of ten
+  // are exact in a double, one multiplication or division rounds it correctly (Clinger).
+  if (digits <= kGatheredDigits) {
+    std::uint64_t mantissa = 0;
+    const auto gather = [&](std::size_t from, std::size_t to) {
+      for (std::size_t k = from; k < to; ++k) {
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[k] - '0');
+      }
+    };
+    gather(mantissaStart, integerEnd);
+    gather(fractionStart, fractionEnd);
+    const long scale = exponent - static_cast<long>(fractionDigits);
+    if (mantissa <= kExactIntegers && scale >= -kExactPowers && scale <= kExactPowers) {
+      const auto m = static_cast<double>(mantissa);
+      const double power = kPowersOfTen[static_cast<std::size_t>(scale < 0 ? -scale : scale)];
+      const double value = scale < 0 ? m / power : m * power;
+      return {negative ? -value : value, 0};
+    }
   }
   const std::size_t numberStart = text[signStart] == '+' ? signStart + 1 : signStart;
   double value = 0;
