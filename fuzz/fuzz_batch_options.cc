@@ -10,15 +10,9 @@
 
 #include "app/batch_options.h"
 #include "fuzz_arguments.h"
+#include "platform/graphics_adapter.h"
 
 namespace {
-
-bool OneOf(std::string_view value, std::initializer_list<std::string_view> allowed) {
-  for (const std::string_view name : allowed) {
-    if (value == name) return true;
-  }
-  return false;
-}
 
 void CheckRanges(const korval::BatchOptions& options) {
   if (options.action != korval::BatchAction::kFit) return;
@@ -35,10 +29,8 @@ void CheckRanges(const korval::BatchOptions& options) {
   if (!options.png && (options.title || options.horizontal || options.adapter)) std::abort();
   if (options.horizontal && *options.horizontal != 'A' && *options.horizontal != 'B') std::abort();
   if (options.horizontal == 'A' && options.form->horizontal == nullptr) std::abort();
-  if (options.adapter &&
-      !OneOf(*options.adapter, {"cga", "ega", "vga", "hercules", "att", "pc3270"})) {
-    std::abort();
-  }
+  // Adapter names are taken in any case.
+  if (options.adapter && !korval::GraphAdapterNamed(*options.adapter)) std::abort();
 }
 
 // The options as one plain command line: long options with separate values, then "--" and
