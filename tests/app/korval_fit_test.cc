@@ -2,6 +2,7 @@
 // interactive report, and the JSON read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
@@ -114,6 +115,33 @@ void ExpectSameNumbers(const JsonValue& list, std::span<const double> values, in
   }
 }
 
+// The fields of every fit's JSON and the `extra` ones, sorted.
+std::vector<std::string> FieldsWith(std::vector<std::string> extra) {
+  extra.insert(extra.end(), {"adjustedRSquared",
+                             "calculatedValues",
+                             "coefficientStdDevs",
+                             "coefficients",
+                             "confidenceHalfWidths",
+                             "count",
+                             "covariance",
+                             "degreesOfFreedom",
+                             "dependentValues",
+                             "differences",
+                             "equation",
+                             "form",
+                             "parameterCount",
+                             "rSquared",
+                             "residualSumOfSquares",
+                             "schema",
+                             "weightConvention",
+                             "weighted",
+                             "weights",
+                             "x",
+                             "y"});
+  std::sort(extra.begin(), extra.end());
+  return extra;
+}
+
 std::vector<std::string> MemberNames(const JsonValue& object) {
   std::vector<std::string> names;
   for (const auto& member : object.members) names.push_back(member.first);
@@ -126,29 +154,7 @@ TEST_F(KorvalFitTest, JsonHoldsEveryFieldAndReadsBackToTheSameDoubles) {
   const ProgramRun run = Run({"{file}", "--json", "-f", "b", "-d", "2"}, pontius);
   ASSERT_EQ(run.status, 0) << run.err;
   const JsonValue json = JsonReader::Read(run.out);
-  EXPECT_EQ(MemberNames(json), (std::vector<std::string>{"adjustedRSquared",
-                                                         "calculatedValues",
-                                                         "coefficientStdDevs",
-                                                         "coefficients",
-                                                         "confidenceHalfWidths",
-                                                         "correlation",
-                                                         "count",
-                                                         "covariance",
-                                                         "degreesOfFreedom",
-                                                         "dependentValues",
-                                                         "differences",
-                                                         "equation",
-                                                         "form",
-                                                         "parameterCount",
-                                                         "pointStdDev",
-                                                         "rSquared",
-                                                         "residualSumOfSquares",
-                                                         "schema",
-                                                         "weightConvention",
-                                                         "weighted",
-                                                         "weights",
-                                                         "x",
-                                                         "y"}));
+  EXPECT_EQ(MemberNames(json), FieldsWith({"correlation", "pointStdDev"}));
   const FitResult& r = fit.result;
   const int count = fit.data.count;
   EXPECT_EQ(json["form"].text, "B");
@@ -175,29 +181,7 @@ TEST_F(KorvalFitTest, JsonOfAnExponentialFitHasItsIterationsAndNoStatisticsOfThe
                          ": IN EXPONENTIAL FITTING PROCEDURE NO CONVERGENCE WAS OBTAINED IN 30\n"
                          "ITERATIONS.   Final values after 30 iterations returned as results.\n");
   const JsonValue json = JsonReader::Read(run.out);
-  EXPECT_EQ(MemberNames(json), (std::vector<std::string>{"adjustedRSquared",
-                                                         "calculatedValues",
-                                                         "coefficientStdDevs",
-                                                         "coefficients",
-                                                         "confidenceHalfWidths",
-                                                         "count",
-                                                         "covariance",
-                                                         "degreesOfFreedom",
-                                                         "dependentValues",
-                                                         "differences",
-                                                         "equation",
-                                                         "form",
-                                                         "iterationEnd",
-                                                         "iterations",
-                                                         "parameterCount",
-                                                         "rSquared",
-                                                         "residualSumOfSquares",
-                                                         "schema",
-                                                         "weightConvention",
-                                                         "weighted",
-                                                         "weights",
-                                                         "x",
-                                                         "y"}));
+  EXPECT_EQ(MemberNames(json), FieldsWith({"iterationEnd", "iterations"}));
   EXPECT_EQ(json["iterations"].number, 30);
   EXPECT_EQ(json["iterationEnd"].text, "no-convergence");
   ExpectSameNumbers(json["coefficients"], fit.result.coefficients, 2, "coefficients");
