@@ -1,7 +1,6 @@
 // korval-fit's command line, arguments separated by NUL bytes: parsing never crashes, a usage
 // error always says why, every accepted command line lies within the documented ranges, and
 // the accepted options written back as a plain command line parse to the same options.
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include "app/batch_options.h"
 #include "fuzz_arguments.h"
 #include "platform/graphics_adapter.h"
+#include "ui/number_format.h"
 
 namespace {
 
@@ -62,12 +62,6 @@ std::string ColumnText(const korval::TableColumn& column) {
   return column.number != 0 ? std::to_string(column.number) : column.name;
 }
 
-std::string Shortest(double value) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return std::string(text, end);
-}
-
 // The options as one plain command line: long options with separate values, then "--" and
 // the data files.
 std::vector<std::string> Written(const korval::BatchOptions& options) {
@@ -85,7 +79,8 @@ std::vector<std::string> Written(const korval::BatchOptions& options) {
   line.insert(line.end(), {"--weights", kConventions[static_cast<int>(options.weights)]});
   if (!options.evaluateAt.empty()) {
     std::string values;
-    for (const double x : options.evaluateAt) values += (values.empty() ? "" : ",") + Shortest(x);
+    for (const double x : options.evaluateAt)
+      values += (values.empty() ? "" : ",") + korval::FormatShortest(x);
     line.insert(line.end(), {"--eval", values});
   }
   const korval::DataReadingOptions& reading = options.reading;

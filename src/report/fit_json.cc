@@ -1,21 +1,18 @@
 #include "report/fit_json.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "fit/forms.h"
 #include "ui/characters.h"
+#include "ui/number_format.h"
 
 namespace korval {
 namespace {
 
 // The shortest round-trip text of a double; null for a value JSON cannot hold.
 std::string Number(double value) {
-  if (!std::isfinite(value)) return "null";
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+  return std::isfinite(value) ? FormatShortest(value) : "null";
 }
 
 // A JSON string of `text`, read as UTF-8 (a byte that is not valid UTF-8 stands for the Latin-1

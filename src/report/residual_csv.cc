@@ -1,8 +1,8 @@
 #include "report/residual_csv.h"
 
-#include <charconv>
 #include <initializer_list>
 
+#include "ui/number_format.h"
 #include "ui/text_channel.h"
 
 namespace korval {
@@ -12,9 +12,7 @@ namespace {
 void AddNumbers(std::string& line, std::initializer_list<double> values) {
   for (const double* value = values.begin(); value != values.end(); ++value) {
     if (value != values.begin()) line += ',';
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, *value);
-    line.append(text, result.ptr);
+    line += FormatShortest(*value);
   }
 }
 

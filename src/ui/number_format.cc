@@ -129,6 +129,12 @@ std::string FormatFixed(double value, int width, int decimals) {
   return PadLeft(out, width);
 }
 
+std::string FormatShortest(double value) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, written.ptr);
+}
+
 std::string FormatColumnValue(double value, NumberNotation notation, int decimals) {
   constexpr int kColumnWidth = 13;
   return notation == NumberNotation::kDecimal ? FormatFixed(value, kColumnWidth, decimals)
