@@ -86,7 +86,6 @@ class FileFitter {
 
   FileOutcome Fit(const std::string& name, ByteSource& source) const {
     const std::string shown = name == "-" ? "standard input" : name;
-    FileOutcome outcome;
     const DataFileReading reading = ReadData(source, options_.reading);
     if (!source.failure().empty()) {
       return Refused(shown, {"cannot be read: " + std::string(source.failure())});
@@ -109,6 +108,7 @@ class FileFitter {
     if (status != FitStatus::kFitted) return Refused(shown, FitStatusMessage(status));
 
     // An exponential fit that stopped early still gives results; its message is a warning.
+    FileOutcome outcome;
     outcome.err = ErrorText(shown, IterationEndMessage(result.iterationEnd));
     outcome.out = Output(shown, data, result);
     if (options_.png) DrawGraph(shown, data, result, outcome);

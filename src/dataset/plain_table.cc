@@ -151,6 +151,10 @@ DataFileReading ReadPlainTable(ByteCursor& cursor, const TableColumns& columns) 
   DataFileReading reading;
   DataSet& set = reading.data;
   set.weighted = columns.weight.has_value();
+  // The byte order mark with which some programs begin UTF-8 text.
+  if (cursor.Peek() == 0xEF && cursor.Peek(1) == 0xBB && cursor.Peek(2) == 0xBF) {
+    for (int k = 0; k < 3; ++k) cursor.Skip();
+  }
   TableScanner table(cursor, longestName);
   bool firstRow = true;
   for (; !table.AtEnd(); table.NextLine()) {

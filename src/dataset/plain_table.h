@@ -16,7 +16,8 @@ namespace korval {
 // that runs to the end of its line; blank lines and lines of nothing but separators are
 // skipped. The first line that holds a field may be a header of names: it is one when none of
 // its fields is a number. Numbers follow the real grammar (a decimal point only, so that a comma
-// is always a separator) and have at most 64 characters. Lines end in CR LF, CR or LF.
+// is always a separator) and have at most 64 characters. Lines end in CR LF, CR or LF; a UTF-8
+// byte order mark before the first line is skipped.
 
 // A column of a table: its number from 1, or the name its header gives it.
 struct TableColumn {

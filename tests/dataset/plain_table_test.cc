@@ -64,6 +64,8 @@ std::vector<TableCase> TableCases() {
             {{1, 2, 1}, {3, 4, 1}, {5, 6, 1}, {7, 8, 1}}),
       reads("HeaderAndColumnsByName", "time,value,error\n1,2,0.5\n2,4,0.25\n",
             {Named("time"), Named("value"), Named("error")}, {{1, 2, 0.5}, {2, 4, 0.25}}),
+      reads("ByteOrderMarkSkipped", "\xEF\xBB\xBFtime;value\n1;2\n",
+            {Named("time"), Named("value"), std::nullopt}, {{1, 2, 1}}),
       reads("QuotedNamesAndNumbers", "\"t (s)\";\"a \"\"b\"\"\"\n\"1\";2\n",
             {Named("t (s)"), Named("a \"b\""), std::nullopt}, {{1, 2, 1}}),
       reads("HeaderSkippedWhenColumnsAreNumbered", "a b c\n1 2 3\n", {Number(3), Number(1), {}},
