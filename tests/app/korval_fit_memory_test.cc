@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "support/korval_fit_process.h"
+#include "support/limited_child.h"
 #include "support/temp_folder.h"
 
 namespace korval {
 namespace {
 
-constexpr std::string_view kLimit = "ulimit -v 65536";
+const std::string_view kLimit = kAddressSpaceCanBeLimited ? "ulimit -v 65536" : "true";
 
 class KorvalFitMemoryTest : public testing::Test {
  protected:

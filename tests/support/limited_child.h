@@ -9,6 +9,14 @@
 
 namespace korval {
 
+// AddressSanitizer reserves terabytes of address space at start, so that no limit on it can
+// hold: under it the tests run without one.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSpaceCanBeLimited = false;
+#else
+inline constexpr bool kAddressSpaceCanBeLimited = true;
+#endif
+
 // The address space the process uses now, in bytes.
 inline std::size_t AddressSpaceInUse() {
   std::size_t pages = 0;
@@ -17,7 +25,8 @@ inline std::size_t AddressSpaceInUse() {
 }
 
 // Runs `check` in a child process whose address space may grow by at most `headroom` bytes
-// (RLIMIT_AS), so that an allocation beyond fails there; true when `check` returned true.
+// (RLIMIT_AS, where it can be limited), so that an allocation beyond fails there; true when
+// `check` returned true.
 template <class Check>
 bool PassesInLimitedChild(std::size_t headroom, Check check) {
   const pid_t child = ::fork();
@@ -25,7 +34,7 @@ bool PassesInLimitedChild(std::size_t headroom, Check check) {
     const rlimit limit{AddressSpaceInUse() + headroom, AddressSpaceInUse() + headroom};
     bool passed = false;
     try {
-      passed = ::setrlimit(RLIMIT_AS, &limit) == 0 && check();
+      passed = (!kAddressSpaceCanBeLimited || ::setrlimit(RLIMIT_AS, &limit) == 0) && check();
     } catch (...) {
     }
     ::_exit(passed ? 0 : 1);
