@@ -45,17 +45,25 @@ ParseResult<double> ParseReal(std::string_view text) {
   std::size_t i = 0;
   while (i < end && text[i] == ' ') ++i;
 
-  // Checked by the grammar first, so that the conversion sees only sign, digits, point and
-  // exponent.
+  // Checked by the grammar while the digits are gathered into an integer (which is used only
+  // when it took them all), so that the conversion sees only sign, digits, point and exponent.
   const std::size_t signStart = i;
   if (i < end && (text[i] == '+' || text[i] == '-')) ++i;
   const std::size_t mantissaStart = i;
-  while (i < end && IsDigit(text[i])) ++i;
+  std::uint64_t mantissa = 0;
+  const auto gather = [&] {
+    for (; i < end; ++i) {
+      const auto digit = static_cast<unsigned char>(text[i] - '0');
+      if (digit > 9) return;
+      mantissa = mantissa * 10 + digit;
+    }
+  };
+  gather();
   const std::size_t integerEnd = i;
   std::size_t fractionStart = i;
   if (i < end && text[i] == '.') {
     fractionStart = ++i;
-    while (i < end && IsDigit(text[i])) ++i;
+    gather();
   }
   const std::size_t fractionEnd = i;
   if (i == mantissaStart) return {0, i < end ? Position(i) : pastEnd};
@@ -81,17 +89,9 @@ ParseResult<double> ParseReal(std::string_view text) {
   const std::size_t fractionDigits = fractionEnd - fractionStart;
   const std::size_t digits = integerEnd - mantissaStart + fractionDigits;
   if (digits == 0) return {negative ? -0.0 : 0.0, 0};  // a point alone is 0
-  // At most 19 digits make an integer m, the value m * 10^scale; while m and the power of ten
-  // are exact in a double, one multiplication or division rounds it correctly (Clinger).
+  // At most 19 digits make the integer m exactly, the value m * 10^scale; while m and the power
+  // of ten are exact in a double, one multiplication or division rounds it correctly (Clinger).
   if (digits <= kGatheredDigits) {
-    std::uint64_t mantissa = 0;
-    const auto gather = [&](std::size_t from, std::size_t to) {
-      for (std::size_t k = from; k < to; ++k) {
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[k] - '0');
-      }
-    };
-    gather(mantissaStart, integerEnd);
-    gather(fractionStart, fractionEnd);
     const long scale = exponent - static_cast<long>(fractionDigits);
     if (mantissa <= kExactIntegers && scale >= -kExactPowers && scale <= kExactPowers) {
       const auto m = static_cast<double>(mantissa);
