@@ -6,6 +6,7 @@
 #include "dataset/number_token.h"
 #include "ui/characters.h"
 #include "ui/number_format.h"
+#include "ui/number_parse.h"
 #include "ui/text_channel.h"
 
 namespace korval {
@@ -83,6 +84,46 @@ class DataFileCursor {
     return c == '\r' || c == '\n';
   }
 
+  // The next number into `target`: 0 when the data has ended, otherwise the text up to the
+  // next separator, which must form a real. False for a malformed number, which is kept in
+  // `reading`.
+  bool ReadNumber(double& target, DataFileReading& reading) {
+    SkipSeparators();
+    if (AtEnd()) {
+      target = 0;
+      return true;
+    }
+    return ReadValue(target, reading);
+  }
+
+  // The value of the text up to the next separator (the caller has skipped those in front of
+  // it, and the data go on) into `target`; false, with `reading` telling why, when it is no
+  // number. The text is also kept in `text` when one is given.
+  bool ReadValue(double& target, DataFileReading& reading, NumberToken* text = nullptr) {
+    // Most numbers stand whole in the buffer, and are read there.
+    const std::string_view run = bytes_.Buffered();
+    std::size_t n = 0;
+    while (n < run.size() && !IsSeparator(static_cast<unsigned char>(run[n]))) ++n;
+    if (n < run.size() && n <= kLongestNumber) {
+      const ParseResult<double> number = ParseReal(run.substr(0, n));
+      if (number.valid()) {
+        if (text != nullptr) {
+          text->Start(bytes_.line());
+          text->Add(run.substr(0, n));
+        }
+        bytes_.SkipWithinLine(n);
+        target = number.value;
+        return true;
+      }
+    }
+    ReadToken(token_);
+    if (text != nullptr) *text = token_;
+    return TakeValue(token_, target, reading);
+  }
+
+  std::int64_t line() const { return bytes_.line(); }
+
+ private:
   // The text of the next number, up to the next separator (the caller has skipped those in
   // front of it); it stops when the text grows too long for a number.
   void ReadToken(NumberToken& token) {
@@ -94,19 +135,6 @@ class DataFileCursor {
       bytes_.SkipWithinLine(n);
       if (!token.Add(run.substr(0, n)) || n < run.size() || run.empty()) return;
     }
-  }
-
-  // The next number into `target`: 0 when the data has ended, otherwise the text up to the
-  // next separator, which must form a real. False for a malformed number, which is kept in
-  // `reading`.
-  bool ReadNumber(double& target, DataFileReading& reading) {
-    SkipSeparators();
-    ReadToken(token_);
-    if (token_.empty()) {
-      target = 0;
-      return true;
-    }
-    return TakeValue(token_, target, reading);
   }
 
   // The value of `token` into `target`; false, with `reading` telling why, when it is none.
@@ -123,9 +151,6 @@ class DataFileCursor {
     return false;
   }
 
-  std::int64_t line() const { return bytes_.line(); }
-
- private:
   ByteCursor& bytes_;
   NumberToken token_;
 };
@@ -171,7 +196,6 @@ DataFileReading ReadStrictly(DataFileCursor& file) {
   DataFileReading reading;
   DataSet& set = reading.data;
   if (!ReadFirstLine(file, reading)) return reading;
-  NumberToken token;
   NumberToken third;
   for (;;) {
     file.SkipSeparatorsOnLine();
@@ -188,11 +212,9 @@ DataFileReading ReadStrictly(DataFileCursor& file) {
     std::array<double, 3> values{};
     std::int64_t numbers = 0;
     for (; !file.AtEnd() && !file.AtLineEnd(); file.SkipSeparatorsOnLine()) {
-      file.ReadToken(token);
       double value = 0;
-      if (!DataFileCursor::TakeValue(token, value, reading)) return reading;
+      if (!file.ReadValue(value, reading, numbers == 2 ? &third : nullptr)) return reading;
       if (numbers < 3) values[static_cast<std::size_t>(numbers)] = value;
-      if (numbers == 2) third = token;
       ++numbers;
     }
     const bool savedWithoutWeight = !set.weighted && numbers == 3 && values[2] == 1;
