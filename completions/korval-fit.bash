@@ -19,6 +19,7 @@ _korval_fit_options='
 -w --weight-column TEXT
 -j --jobs       TEXT
 --png           FILE
+--svg           FILE
 --title         TEXT
 --horizontal    A B
 --adapter       cga ega vga hercules att pc3270

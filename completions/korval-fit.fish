@@ -16,6 +16,7 @@ complete -c korval-fit -s y -l y-column -x -d 'Table column of Y, number or head
 complete -c korval-fit -s w -l weight-column -x -d 'Table column of the weights'
 complete -c korval-fit -s j -l jobs -x -d 'Files fitted at a time'
 complete -c korval-fit -l png -r -F -d 'Also draw the graph into a PNG file'
+complete -c korval-fit -l svg -r -F -d 'Also draw the graph into an SVG file'
 complete -c korval-fit -l title -x -d 'Graph title'
 complete -c korval-fit -l horizontal -x -a 'A B' -d 'Horizontal variable for forms E, F, I, J'
 complete -c korval-fit -l adapter -x -a 'cga ega vga hercules att pc3270' -d 'Screen geometry of the PNG'

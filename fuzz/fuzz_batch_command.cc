@@ -1,8 +1,8 @@
 // The whole of korval-fit but the files: the arguments (NUL-separated) and, after a byte 0x1E,
 // the bytes of every data file named. It never crashes; its exit status is one of the three
 // documented; a refusal or usage error says why on standard error; a finished fit prints a
-// report, JSON or CSV that holds no number that is not finite. --png is left out, it writes
-// files.
+// report, JSON or CSV that holds no number that is not finite. --png and --svg are left out:
+// they write files.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                          : bytes.substr(separator + 1);
   const std::vector<std::string_view> arguments = SplitArguments(bytes.substr(0, separator));
   for (const std::string_view argument : arguments) {
-    if (argument.starts_with("--png")) return 0;
+    if (argument.starts_with("--png") || argument.starts_with("--svg")) return 0;
   }
 
   korval::TextBuffer out;

@@ -28,13 +28,16 @@ void CheckRanges(const korval::BatchOptions& options) {
     std::abort();
   }
   if (options.png && options.png->empty()) std::abort();
-  if (!options.png && (options.title || options.horizontal || options.adapter)) std::abort();
+  if (options.svg && options.svg->empty()) std::abort();
+  if (!options.png && !options.svg && (options.title || options.horizontal || options.adapter)) {
+    std::abort();
+  }
   if (options.horizontal && *options.horizontal != 'A' && *options.horizontal != 'B') std::abort();
   if (options.horizontal == 'A' && options.form->horizontal == nullptr) std::abort();
   // Adapter names are taken in any case.
   if (options.adapter && !korval::GraphAdapterNamed(*options.adapter)) std::abort();
   if (options.dataFiles.empty() || options.jobs < 0 || options.jobs > 1024) std::abort();
-  if (options.png && options.dataFiles.size() != 1) std::abort();
+  if ((options.png || options.svg) && options.dataFiles.size() != 1) std::abort();
   if (options.tableFormat == korval::TableFormat::kCsv &&
       (!options.table || options.json || options.jsonLines || !options.evaluateAt.empty())) {
     std::abort();
@@ -93,6 +96,7 @@ std::vector<std::string> Written(const korval::BatchOptions& options) {
     }
   }
   if (options.png) line.insert(line.end(), {"--png", *options.png});
+  if (options.svg) line.insert(line.end(), {"--svg", *options.svg});
   if (options.title) line.insert(line.end(), {"--title", *options.title});
   if (options.horizontal)
     line.insert(line.end(), {"--horizontal", std::string(1, *options.horizontal)});
@@ -110,7 +114,7 @@ bool Same(const korval::BatchOptions& a, const korval::BatchOptions& b) {
          (a.reading.layout != korval::DataLayout::kPlainTable ||
           a.reading.columns == b.reading.columns) &&
          a.jobs == b.jobs && a.weights == b.weights && a.evaluateAt == b.evaluateAt &&
-         a.png == b.png && a.title == b.title && a.horizontal == b.horizontal &&
+         a.png == b.png && a.svg == b.svg && a.title == b.title && a.horizontal == b.horizontal &&
          a.adapter == b.adapter;
 }
 

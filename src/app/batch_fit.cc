@@ -111,7 +111,7 @@ class FileFitter {
     FileOutcome outcome;
     outcome.err = ErrorText(shown, IterationEndMessage(result.iterationEnd));
     outcome.out = Output(shown, data, result);
-    if (options_.png) DrawGraph(shown, data, result, outcome);
+    if (options_.png || options_.svg) DrawGraph(shown, data, result, outcome);
     return outcome;
   }
 
@@ -165,24 +165,30 @@ class FileFitter {
     return report.text();
   }
 
-  // --png: the graph the dialogue draws, into the PNG file. A graph that cannot be drawn or
-  // written is a refusal; the report stays on standard output.
+  // --png, --svg: the graph the dialogue draws, into the PNG and SVG files. A graph that cannot
+  // be drawn or written is a refusal; the report stays on standard output.
   void DrawGraph(std::string_view shown, const DataSet& data, const FitResult& result,
                  FileOutcome& outcome) const {
     const std::string title =
         options_.title ? *options_.title
                        : std::string(GraphEquationText(*result.form, result.parameterCount));
     const GraphFileOutcome graph =
-        WriteFitGraphPng(data.x, result, data.count, options_.horizontal.value_or('B'), title,
-                         DetectAdapter(options_.adapter.value_or("vga")), *options_.png);
+        WriteFitGraphFiles(data.x, result, data.count, options_.horizontal.value_or('B'), title,
+                           DetectAdapter(options_.adapter.value_or("vga")),
+                           {options_.png.value_or(""), options_.svg.value_or("")});
     // The kit's own reports (a support file missing) are warnings.
-    outcome.err += ErrorText(*options_.png, graph.kitReports);
+    outcome.err += ErrorText(options_.png ? *options_.png : *options_.svg, graph.kitReports);
     if (!graph.refusal.empty()) {
       outcome.refused = true;
       outcome.err += ErrorText(shown, {graph.refusal});
     } else if (!graph.writeFailure.empty()) {
       outcome.refused = true;
-      outcome.err += std::string(kProgram) + ": " + graph.writeFailure + "\n";
+      std::string_view failures = graph.writeFailure;  // a line for each file
+      while (!failures.empty()) {
+        const std::size_t end = failures.find('\n');
+        outcome.err += std::string(kProgram) + ": " + std::string(failures.substr(0, end)) + "\n";
+        failures = end == std::string_view::npos ? std::string_view{} : failures.substr(end + 1);
+      }
     }
   }
 

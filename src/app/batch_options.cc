@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fit/forms.h"
+#include "platform/environment.h"
 #include "platform/graphics_adapter.h"
 #include "ui/characters.h"
 #include "ui/number_parse.h"
@@ -29,6 +30,7 @@ enum class Option {
   kEval,
   kJobs,
   kPng,
+  kSvg,
   kTitle,
   kHorizontal,
   kAdapter,
@@ -43,7 +45,7 @@ struct OptionDefinition {
   bool takesValue;
 };
 
-constexpr std::array<OptionDefinition, 21> kOptions = {{
+constexpr std::array<OptionDefinition, 22> kOptions = {{
     {Option::kForm, 'f', "form", true},
     {Option::kDegree, 'd', "degree", true},
     {Option::kNotation, 'n', "notation", true},
@@ -60,6 +62,7 @@ constexpr std::array<OptionDefinition, 21> kOptions = {{
     {Option::kEval, 0, "eval", true},
     {Option::kJobs, 'j', "jobs", true},
     {Option::kPng, 0, "png", true},
+    {Option::kSvg, 0, "svg", true},
     {Option::kTitle, 0, "title", true},
     {Option::kHorizontal, 0, "horizontal", true},
     {Option::kAdapter, 0, "adapter", true},
@@ -137,13 +140,6 @@ int PositiveNumber(std::string_view text) {
   return value;
 }
 
-// Whether `value` is `word`, in either case.
-bool IsWord(std::string_view value, std::string_view word) {
-  return value.size() == word.size() &&
-         std::equal(value.begin(), value.end(), word.begin(),
-                    [](char a, char b) { return Capital(a) == Capital(b); });
-}
-
 // A column by its number or its header's name.
 std::optional<std::string> ParseColumn(std::string_view option, std::string_view value,
                                        TableColumn& column) {
@@ -180,7 +176,7 @@ std::optional<WeightConvention> ConventionNamed(std::string_view name) {
       {"relative", WeightConvention::kRelative},
       {"absolute", WeightConvention::kAbsolute}};
   for (const auto& [word, convention] : kConventions) {
-    if (IsWord(name, word)) return convention;
+    if (NamesInAnyCase(name, word)) return convention;
   }
   return std::nullopt;
 }
@@ -211,9 +207,9 @@ std::optional<std::string> Apply(Option option, std::string_view value, BatchOpt
       options.table = true;
       break;
     case Option::kTableFormat:
-      if (IsWord(value, "text")) {
+      if (NamesInAnyCase(value, "text")) {
         options.tableFormat = TableFormat::kText;
-      } else if (IsWord(value, "csv")) {
+      } else if (NamesInAnyCase(value, "csv")) {
         options.tableFormat = TableFormat::kCsv;
       } else {
         return "invalid table format " + Quoted(value) + " (text or csv)";
@@ -260,6 +256,10 @@ std::optional<std::string> Apply(Option option, std::string_view value, BatchOpt
       if (value.empty()) return "--png needs a file name";
       options.png = std::string(value);
       break;
+    case Option::kSvg:
+      if (value.empty()) return "--svg needs a file name";
+      options.svg = std::string(value);
+      break;
     case Option::kTitle:
       options.title = std::string(value);
       break;
@@ -305,7 +305,9 @@ std::optional<std::string> CheckComplete(BatchOptions& options, const CommandLin
     if (!options.evaluateAt.empty()) return "--eval is not written with --table-format csv";
     options.table = true;
   }
-  if (options.png && files.size() > 1) return "--png draws the graph of one DATAFILE only";
+  if ((options.png || options.svg) && files.size() > 1) {
+    return std::string(options.png ? "--png" : "--svg") + " draws the graph of one DATAFILE only";
+  }
   const bool degreeDecides = DegreeDecides(*options.form);
   if (degreeDecides && options.degree == 0) {
     return "form " + std::string(1, options.form->letter) + " needs --degree 1 to 5";
@@ -313,7 +315,7 @@ std::optional<std::string> CheckComplete(BatchOptions& options, const CommandLin
   if (!degreeDecides && options.degree != 0) {
     return "--degree is for form " + FormLetters(DegreeDecides, " and ") + " only";
   }
-  if (!options.png) {
+  if (!options.png && !options.svg) {
     if (options.title) return "--title needs --png";
     if (options.horizontal) return "--horizontal needs --png";
     if (options.adapter) return "--adapter needs --png";
@@ -436,6 +438,7 @@ std::string BatchUsageText() {
       "\n"
       "The graph (one DATAFILE):\n"
       "      --png FILE           also draw the graph into FILE (standard title unless --title)\n"
+      "      --svg FILE           also draw the graph into FILE as an SVG drawing\n"
       "      --title TEXT         graph title\n"
       "      --horizontal A|B     horizontal variable for forms " +
       FormLetters(HasHorizontalTransform, ", ") +

@@ -35,8 +35,10 @@ struct BatchOptions {
   int jobs = 0;  // files fitted at the same time; 0: one per processor
   WeightConvention weights = WeightConvention::kClassic;
   std::vector<double> evaluateAt;  // --eval: the X values of the predictions
-  // The graph: drawn into the file `png` when given.
+  // The graph: drawn into the file `png` (a PNG picture) and the file `svg` (an SVG drawing)
+  // when given.
   std::optional<std::string> png;
+  std::optional<std::string> svg;
   std::optional<std::string> title;
   std::optional<char> horizontal;  // 'A' or 'B'
   std::optional<std::string> adapter;

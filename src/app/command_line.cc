@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "platform/graphics_adapter.h"
+#include "platform/presenter_choice.h"
 
 namespace korval {
 
@@ -29,6 +30,11 @@ std::string KorvalUsageText() {
          AdapterNameList(true) +
          "\n"
          "  KORVAL_GRAPH_PNG  also write every graph to this PNG file (%d numbers them)\n"
+         "  KORVAL_GRAPH_SVG  also write every graph to this SVG file (%d numbers them)\n"
+         "  KORVAL_PRESENTER  how graphs are shown (unset: the best the terminal takes):\n"
+         "                    " +
+         PresenterNameList() +
+         "\n"
          "  NO_COLOR          keep the terminal's own colours, as BW does\n"
          "  TERM              dumb or not set: plain text instead of the screen\n"
          "\n"
@@ -41,6 +47,11 @@ std::string KorvalVersionText() {
 
 std::string UnknownAdapterMessage(std::string_view setting) {
   return "korval: unknown KORVAL_ADAPTER '" + std::string(setting) + "' (" + AdapterNameList(true) +
+         ")\n";
+}
+
+std::string UnknownPresenterMessage(std::string_view setting) {
+  return "korval: unknown KORVAL_PRESENTER '" + std::string(setting) + "' (" + PresenterNameList() +
          ")\n";
 }
 

@@ -22,4 +22,7 @@ std::string KorvalVersionText();
 // Why KORVAL_ADAPTER cannot be used, as korval reports it before it starts (exit status 2).
 std::string UnknownAdapterMessage(std::string_view setting);
 
+// Why KORVAL_PRESENTER cannot be used, reported the same way.
+std::string UnknownPresenterMessage(std::string_view setting);
+
 }  // namespace korval

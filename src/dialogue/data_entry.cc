@@ -73,26 +73,39 @@ void LoadPoints(Console& console, DataSet& set, const DataFileReading& reading) 
   }
 }
 
+// Reads the named file into the set; false, with the reason written, when it cannot be read.
+bool LoadNamedFile(Console& console, DataSet& set, const std::string& name) {
+  const EntrySearch search = SearchDirectoryEntry(name);
+  std::string failure = search.failure;
+  if (search.found) {
+    InputFile file(name);
+    ByteCursor cursor(file);
+    const DataFileReading reading = ReadDataFile(cursor, PointLayout::kLenient);
+    if (file.failure().empty()) {
+      LoadPoints(console, set, reading);
+      return true;
+    }
+    failure = file.failure();
+  }
+  console.Write(kLineEnd);
+  if (failure.empty()) {
+    console.WriteLine("The search for file " + name + " was not successful.");
+  } else {
+    console.WriteLine("The file " + name + " could not be opened: " + failure + ".");
+  }
+  return false;
+}
+
 void EnterFromFile(Console& console, DataSet& set) {
   for (;;) {
     console.Write(kLineEnd);
     console.WriteLine("WHAT IS THE NAME OF THE FILE CONTAINING THE DATA?  (This name may contain");
     console.Write("a path designation as well as the name of the file itself.) ");
-    const std::string name = ReadFileName(console);
-    if (DirectoryEntryExists(name)) {
-      InputFile file(name);
-      ByteCursor cursor(file);
-      const DataFileReading reading = ReadDataFile(cursor, PointLayout::kLenient);
-      if (file.failure().empty()) {
-        LoadPoints(console, set, reading);
-        return;
-      }
-      console.Write(kLineEnd);
-      console.WriteLine("The file " + name +
-                        " could not be opened: " + std::string(file.failure()) + ".");
-    } else {
-      console.Write(kLineEnd);
-      console.WriteLine("The search for file " + name + " was not successful.");
+    const std::optional<std::string> name = ReadFileName(console);
+    if (!name) {
+      ReportFileNameTooLong(console);
+    } else if (LoadNamedFile(console, set, *name)) {
+      return;
     }
     WriteLeaveChoice(console, "    1: Re-enter the file name or");
     if (AskOneOrTwo(console) != '1') return;

@@ -1,16 +1,20 @@
 #include "dialogue/file_name.h"
 
+#include "ui/characters.h"
+#include "ui/number_format.h"
+
 namespace korval {
 
-std::string ReadFileName(Console& console) {
-  const std::string line = console.ReadLine();
-  // Cut after the 80th character, not inside one: the line is UTF-8.
-  int characters = 0;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const bool startsCharacter = (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
-    if (startsCharacter && ++characters > kLongestFileName) return line.substr(0, i);
-  }
+std::optional<std::string> ReadFileName(Console& console) {
+  std::string line = console.ReadLine();
+  if (CharacterCount(line) > static_cast<std::size_t>(kLongestFileName)) return std::nullopt;
   return line;
+}
+
+void ReportFileNameTooLong(Console& console) {
+  console.Write(kLineEnd);
+  console.WriteLine("The file name you have entered is longer than " +
+                    FormatInteger(kLongestFileName) + " characters.");
 }
 
 }  // namespace korval

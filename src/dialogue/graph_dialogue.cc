@@ -5,7 +5,7 @@
 #include "fit/forms.h"
 #include "graph/fit_graph.h"
 #include "graph/graph_png.h"
-#include "platform/png_writer.h"
+#include "ui/characters.h"
 #include "ui/number_format.h"
 #include "ui/prompts.h"
 
@@ -59,16 +59,17 @@ std::string VariableQuestion(const HorizontalTransform& transform, const std::st
   return text;
 }
 
-// Writes the picture as the next numbered PNG of the session; the reason when it could not.
-std::string SaveGraphPng(Session& session, const Framebuffer& picture) {
-  if (session.graphPngPath.empty()) return {};
-  const std::string path = NumberedGraphPath(session.graphPngPath, ++session.graphsWritten);
-  try {
-    WritePng(picture, path);
-  } catch (const PngWriteError& error) {
-    return std::string("THE GRAPH COULD NOT BE SAVED: ") + error.what();
-  }
-  return {};
+// Writes the picture as the next numbered PNG and SVG files of the session; the reason when it
+// could not.
+std::string SaveGraphFiles(Session& session, const Framebuffer& picture) {
+  if (session.graphPngPath.empty() && session.graphSvgPath.empty()) return {};
+  const int number = ++session.graphsWritten;
+  const GraphFilePaths paths{
+      session.graphPngPath.empty() ? "" : NumberedGraphPath(session.graphPngPath, number),
+      session.graphSvgPath.empty() ? "" : NumberedGraphPath(session.graphSvgPath, number)};
+  const std::string failure = WriteGraphFiles(picture, paths);
+  if (failure.empty()) return {};
+  return "THE GRAPH COULD NOT BE SAVED: " + failure;
 }
 
 }  // namespace
@@ -123,11 +124,11 @@ void ShowFitGraph(Session& session, GraphScreen& screen, const DataSet::Values& 
     if (!wantsTitle) return;
     if (*wantsTitle == 'Y') {
       console.WriteLine("ENTER THE TITLE THAT YOU WANT PLACED ON THE GRAPH.");
-      title = console.ReadLine().substr(0, kMaxTitleLength);
+      title = FirstCharacters(console.ReadLine(), kMaxTitleLength);
     }
 
     DrawFitGraph(kernel, *outcome.graph, title, adapter, session.keepConsoleColors);
-    const std::string saveFailure = SaveGraphPng(session, screen.device().Picture());
+    const std::string saveFailure = SaveGraphFiles(session, screen.device().Picture());
     PressAnyKey(console, 'n');
     kernel.CloseGraphics();
     if (!saveFailure.empty()) RefuseGraph(console, saveFailure);

@@ -13,8 +13,8 @@ namespace korval {
 // variable), the title question, the graph drawn on a screen of the adapter of
 // session.adapterSetting and shown until a key, and the replot question (the same forms). A graph
 // the plotting kit could not draw is refused with a message before the graphics screen is opened.
-// With session.graphPngPath set, every graph is also written as a PNG file. Escape at any question
-// returns to the fit dialogue.
+// With session.graphPngPath or session.graphSvgPath set, every graph is also written as a PNG or
+// SVG file. Escape at any question returns to the fit dialogue.
 void ShowFitGraph(Session& session, const DataSet::Values& x, const FitResult& result, int count);
 // The same on `screen`.
 void ShowFitGraph(Session& session, GraphScreen& screen, const DataSet::Values& x,

@@ -1,10 +1,17 @@
 #include "dialogue/output_device.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "ui/prompts.h"
 
 namespace korval {
+namespace {
+
+// How long a print job may take before the user is told how to stop it.
+constexpr std::chrono::seconds kStopHintDelay{1};
+
+}  // namespace
 
 TextChannel& OutputChannel(Console& console, Printer& printer, OutputDevice device) {
   if (device == OutputDevice::kScreen) return console;
@@ -34,8 +41,16 @@ void WritePages(Console& console, Printer& printer, OutputDevice device, int row
 }
 
 bool FinishPrintJob(Console& console, Printer& printer) {
+  const auto start = std::chrono::steady_clock::now();
+  bool hinted = false;
   try {
-    printer.FinishJob();
+    printer.FinishJob([&](std::chrono::milliseconds wait) {
+      if (!hinted && std::chrono::steady_clock::now() - start >= kStopHintDelay) {
+        console.WriteLine("The printer has not taken the job yet.  Press Escape to stop printing.");
+        hinted = true;
+      }
+      return console.EscapeWithin(wait);
+    });
     return true;
   } catch (const PrinterRefused&) {
     console.Write(kLineEnd);

@@ -26,8 +26,10 @@ void EndPage(Console& console, Printer& printer, OutputDevice device);
 void WritePages(Console& console, Printer& printer, OutputDevice device, int rows,
                 const std::function<void(int first, int end)>& writePage);
 
-// Delivers the print job of a listing or report. False when the printer refused it; the
-// refusal has then been reported on the console, with a key wait.
+// Delivers the print job of a listing or report. While the printer has not taken it, Escape
+// stops it (after a second a line says so); other keys wait for the questions that follow.
+// False when the printer refused the job or the user stopped it; the refusal has then been
+// reported on the console, with a key wait.
 bool FinishPrintJob(Console& console, Printer& printer);
 
 }  // namespace korval

@@ -23,9 +23,11 @@ struct Session {
   std::string adapterSetting;
   // The first command-line argument was exactly "BW" or "bw": keep the console's colours.
   bool keepConsoleColors = false;
-  // The KORVAL_GRAPH_PNG setting: every graph is also written to this PNG file ("%d" in it
-  // becomes the graph's number); empty for none. graphsWritten counts the graphs written.
+  // The KORVAL_GRAPH_PNG and KORVAL_GRAPH_SVG settings: every graph is also written to this PNG
+  // and this SVG file ("%d" in them becomes the graph's number); empty for none. graphsWritten
+  // counts the graphs written.
   std::string graphPngPath;
+  std::string graphSvgPath;
   int graphsWritten = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "graph/fit_graph.h"
 #include "graph/graph_screen.h"
 #include "platform/png_writer.h"
+#include "platform/svg_writer.h"
 #include "platform/unattended_console.h"
 #include "ui/failures.h"
 
@@ -22,10 +23,25 @@ std::string NumberedGraphPath(std::string_view pattern, int number) {
   return path;
 }
 
-GraphFileOutcome WriteFitGraphPng(const DataSet::Values& x, const FitResult& result, int count,
-                                  char choice, std::string_view title, GraphicsAdapter adapter,
-                                  const std::filesystem::path& path,
-                                  const SupportFiles& supportFiles) {
+std::string WriteGraphFiles(const Framebuffer& picture, const GraphFilePaths& paths) {
+  std::string failures;
+  if (!paths.png.empty()) {
+    try {
+      WritePng(picture, paths.png);
+    } catch (const PngWriteError& error) {
+      failures += std::string(error.what()) + "\n";
+    }
+  }
+  if (!paths.svg.empty()) {
+    if (const auto failure = WriteSvg(picture, paths.svg)) failures += *failure + "\n";
+  }
+  if (!failures.empty()) failures.pop_back();
+  return failures;
+}
+
+GraphFileOutcome WriteFitGraphFiles(const DataSet::Values& x, const FitResult& result, int count,
+                                    char choice, std::string_view title, GraphicsAdapter adapter,
+                                    const GraphFilePaths& paths, const SupportFiles& supportFiles) {
   const FitGraphOutcome outcome = BuildFitGraph(x, result, count, choice);
   if (!outcome.graph) return {outcome.refusal, {}, {}};
   // Nobody reads a screen here: what the kit writes on the console is dropped, and its reports
@@ -40,12 +56,7 @@ GraphFileOutcome WriteFitGraphPng(const DataSet::Values& x, const FitResult& res
     // The refusals above leave the kit nothing to stop on; should it stop, its reports say why.
     return {"THE GRAPH CANNOT BE DRAWN.", {}, reports.lines()};
   }
-  try {
-    WritePng(screen.device().Picture(), path);
-  } catch (const PngWriteError& error) {
-    return {{}, error.what(), reports.lines()};
-  }
-  return {{}, {}, reports.lines()};
+  return {{}, WriteGraphFiles(screen.device().Picture(), paths), reports.lines()};
 }
 
 }  // namespace korval

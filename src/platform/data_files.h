@@ -13,10 +13,20 @@ namespace korval {
 // the current directory unless they hold one, never passed through a shell and never expanded,
 // except by the wildcard-aware existence test.
 
-// Whether any directory entry of any kind (file, folder, link, hidden file) matches `name`,
-// with the wildcards *, ? and [...] matching as in a file search; backslashes are ordinary
-// characters.
-bool DirectoryEntryExists(const std::string& name);
+// What the existence test found.
+struct EntrySearch {
+  bool found = false;
+  // Why the search could not look where the name points (e.g. "Permission denied"); empty
+  // when it could.
+  std::string failure;
+};
+
+// The existence test: whether a directory entry of any kind (file, folder, link, hidden file)
+// answers to `name`. First the name as it stands; then, when its last component holds the
+// wildcards *, ? or [...], whether an entry of its folder matches it (a leading period
+// included). Wildcards in the folder part are ordinary characters, as are backslashes, and at
+// most that one folder is read.
+EntrySearch SearchDirectoryEntry(const std::string& name);
 
 // A data file opened to be read in pieces, or standard input. Only a plain file is opened: a
 // folder or any other entry (a device, a named pipe, which could hold the program) is refused.
@@ -45,11 +55,5 @@ class InputFile : public ByteSource {
   std::optional<std::uint64_t> unread_;
   std::string failure_;
 };
-
-// Puts `bytes` into the file `path`, creating or replacing it. The bytes go to a new file in
-// the same folder, which then takes the target's place at once, so that an existing file is
-// never left half-written. A target that may not be written (read-only) is refused.
-// Returns the reason of a failure, nothing when the file was saved.
-std::optional<std::string> ReplaceFileContents(const std::string& path, std::string_view bytes);
 
 }  // namespace korval

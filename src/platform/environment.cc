@@ -27,4 +27,13 @@ void UseOneHeapForAllThreads() {
   ::mallopt(M_ARENA_MAX, 1);
 }
 
+bool NamesInAnyCase(std::string_view value, std::string_view name) {
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  return value.size() == name.size() &&
+         std::equal(value.begin(), value.end(), name.begin(),
+                    [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 }  // namespace korval

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace korval {
 
@@ -14,5 +15,8 @@ int ProcessorCount();
 // each new thread a heap of its own, reserving 64 MB of address space for it, and under an
 // address-space limit (ulimit -v) retries that reservation at nearly every allocation.
 void UseOneHeapForAllThreads();
+
+// Whether a setting's value names `name`, in any case of ASCII letters.
+bool NamesInAnyCase(std::string_view value, std::string_view name);
 
 }  // namespace korval

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/picture_record.h"
+
 namespace korval {
 
 struct Rgb {
@@ -21,7 +23,8 @@ const std::array<Rgb, 16>& StandardPalette();
 // A raster screen of palette indices, the surface every graph is drawn on. Pixels outside the
 // screen are ignored. The palette maps indices to colours: 16-colour screens use the standard
 // palette, two-colour screens black and white; setting the background colour changes what
-// index 0 shows.
+// index 0 shows. Beside its pixels it keeps the record of what was drawn on it (texts, lines,
+// marks), which whoever draws fills in.
 class Framebuffer {
  public:
   Framebuffer(int width, int height, int colors);
@@ -42,12 +45,16 @@ class Framebuffer {
   // Row-major indices, width x height.
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
+  const PictureRecord& record() const { return record_; }
+  PictureRecord& record() { return record_; }
+
  private:
   int width_;
   int height_;
   int colors_;
   std::vector<std::uint8_t> pixels_;
   std::vector<Rgb> palette_;
+  PictureRecord record_;
 };
 
 }  // namespace korval

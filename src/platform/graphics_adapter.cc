@@ -1,31 +1,19 @@
 #include "platform/graphics_adapter.h"
 
-#include <algorithm>
+#include "platform/environment.h"
 
 namespace korval {
 
-namespace {
-
-bool SameLetters(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-}  // namespace
-
 std::optional<GraphicsAdapter> GraphAdapterNamed(std::string_view name) {
   for (const NamedAdapter& named : kGraphAdapters) {
-    if (SameLetters(named.name, name)) return named.adapter;
+    if (NamesInAnyCase(named.name, name)) return named.adapter;
   }
   return std::nullopt;
 }
 
 std::optional<GraphicsAdapter> AdapterForSetting(std::string_view setting) {
   if (setting.empty()) return GraphAdapterNamed("vga");
-  if (SameLetters(setting, kNoAdapterName)) return GraphicsAdapter{kNoAdapterDriver, 0};
+  if (NamesInAnyCase(setting, kNoAdapterName)) return GraphicsAdapter{kNoAdapterDriver, 0};
   return GraphAdapterNamed(setting);
 }
 

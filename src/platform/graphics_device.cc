@@ -1,13 +1,16 @@
 #include "platform/graphics_device.h"
 
-#include <cstdlib>
 #include <optional>
 
+#include "platform/bresenham.h"
 #include "platform/device_font.h"
 #include "ui/text_screen.h"
 
 namespace korval {
 namespace {
+
+// The device font's characters are 8 x 8 pixels.
+constexpr int kCellPixels = 8;
 
 // The built-in driver that serves a driver code, if any.
 std::optional<BuiltInDriver> DriverFor(int driver) {
@@ -144,28 +147,9 @@ void FramebufferDevice::DevicePutPixel(int x, int y, int color) {
 }
 
 void FramebufferDevice::DeviceLine(int x1, int y1, int x2, int y2) {
-  // Bresenham's line, both ends included; the framebuffer drops pixels off the screen.
+  // The framebuffer drops pixels off the screen.
   const std::uint8_t color = ColorIndex(color_);
-  const int dx = std::abs(x2 - x1);
-  const int dy = -std::abs(y2 - y1);
-  const int sx = x1 < x2 ? 1 : -1;
-  const int sy = y1 < y2 ? 1 : -1;
-  int error = dx + dy;
-  int x = x1;
-  int y = y1;
-  for (;;) {
-    picture_.SetPixel(x, y, color);
-    if (x == x2 && y == y2) break;
-    const int twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      x += sx;
-    }
-    if (twice <= dx) {
-      error += dx;
-      y += sy;
-    }
-  }
+  ForEachLinePoint(x1, y1, x2, y2, [&](int x, int y) { picture_.SetPixel(x, y, color); });
 }
 
 void FramebufferDevice::DeviceMoveTo(int x, int y) {
@@ -175,17 +159,43 @@ void FramebufferDevice::DeviceMoveTo(int x, int y) {
 
 void FramebufferDevice::DeviceOutText(std::string_view text) {
   const std::uint8_t color = ColorIndex(color_);
+  RecordConsoleText(text, color);
   ForEachCharacter(text, [&](char32_t ch) {
     const std::array<std::uint8_t, 8>& glyph = DeviceFontGlyph(ch);
-    for (int row = 0; row < 8; ++row) {
-      for (int column = 0; column < 8; ++column) {
+    for (int row = 0; row < kCellPixels; ++row) {
+      for (int column = 0; column < kCellPixels; ++column) {
         if ((glyph[static_cast<std::size_t>(row)] & (0x80 >> column)) != 0) {
           picture_.SetPixel(textX_ + column, textY_ + row, color);
         }
       }
     }
-    textX_ += 8;
+    textX_ += kCellPixels;
   });
+}
+
+void FramebufferDevice::RecordConsoleText(std::string_view text, std::uint8_t color) {
+  int characters = 0;
+  ForEachCharacter(text, [&](char32_t) { ++characters; });
+  std::vector<RecordedText>& texts = picture_.record().texts;
+  // Text written on from where the last console text ended continues it.
+  if (!texts.empty()) {
+    RecordedText& last = texts.back();
+    if (last.role == TextRole::kConsole && last.y == textY_ && last.x + last.width == textX_ &&
+        last.color == color) {
+      last.text += text;
+      last.width += kCellPixels * characters;
+      return;
+    }
+  }
+  texts.push_back({std::string(text),
+                   {},
+                   textX_,
+                   textY_,
+                   kCellPixels * characters,
+                   kCellPixels,
+                   color,
+                   TextRole::kConsole,
+                   TextAnchor::kStart});
 }
 
 void FramebufferDevice::DeviceTextLayout() {

@@ -73,6 +73,9 @@ class GraphicsDevice {
   // The surface last drawn on: what the display shows in graphics mode. Before the first
   // DeviceOpen it is an empty screen of the detected adapter's size.
   virtual const Framebuffer& Picture() const = 0;
+  // The record of what the picture shows (Framebuffer::record), for whoever draws to fill in
+  // beside the pixels. Console text (DeviceOutText) is recorded by the device itself.
+  virtual PictureRecord& Record() = 0;
 };
 
 // The graphics device over an in-memory Framebuffer at the adapter's screen size (ScreenFor).
@@ -106,11 +109,13 @@ class FramebufferDevice final : public GraphicsDevice {
 
   bool InGraphicsMode() const override { return graphicsMode_; }
   const Framebuffer& Picture() const override { return picture_; }
+  PictureRecord& Record() override { return picture_.record(); }
   // The surface itself, for tests and tools that draw or read pixels directly.
   Framebuffer& picture() { return picture_; }
 
  private:
   std::uint8_t ColorIndex(int color) const;
+  void RecordConsoleText(std::string_view text, std::uint8_t color);
 
   GraphicsAdapter detected_;
   std::array<bool, 5> registered_{};

@@ -6,7 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/cell_picture.h"
 #include "platform/half_block_renderer.h"
+#include "platform/image_protocols.h"
+#include "platform/png_writer.h"
 #include "platform/sdl_picture_window.h"
 #include "platform/sixel_encoder.h"
 
@@ -15,6 +18,9 @@ namespace {
 
 // How often the window's events are looked at while the terminal is waited for.
 constexpr std::chrono::milliseconds kWindowPollInterval{20};
+
+// The kitty graphics protocol's number of the picture shown.
+constexpr int kKittyImageId = 4057;
 
 // Whole screen, cursor hidden, no scroll region, plain colours.
 constexpr std::string_view kPictureMode = "\x1b[0m\x1b[r\x1b[?25l";
@@ -34,10 +40,45 @@ double CellAspect(const TerminalSize& size) {
          (static_cast<double>(size.pixelHeight) / size.rows);
 }
 
+std::string MoveTo(int column, int row) {
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
 std::string HalfBlockView(const IndexedPicture& picture, const TerminalSize& size,
                           CellColors colors) {
   return std::string(kPictureMode) +
          HalfBlockScreen(picture, size.columns, size.rows, CellAspect(size), colors);
+}
+
+std::string CellView(const Framebuffer& picture, const TerminalSize& size, bool colors) {
+  return std::string(kPictureMode) + "\x1b[2J" +
+         RenderCellPicture(DrawCellPicture(picture, size.columns, size.rows), colors);
+}
+
+// The terminal cleared in the picture's background colour, with the cursor where an image at
+// the screen's 4:3 shape, as large as the terminal less `spareRows` at its bottom allows,
+// starts centred; the image's size in cells.
+std::string PrepareImageArea(const IndexedPicture& picture, const TerminalSize& size,
+                             CellColors colors, int spareRows, PixelSize& cells) {
+  const int rows = std::max(size.rows - spareRows, 1);
+  cells = FitDisplayAspect(size.columns, rows, CellAspect(size), kScreenDisplayAspect);
+  return std::string(kPictureMode) + ClearInColor(picture.palette[0], colors) +
+         MoveTo(1 + (size.columns - cells.width) / 2, 1 + (rows - cells.height) / 2);
+}
+
+std::string KittyView(const IndexedPicture& picture, const std::string& png,
+                      const TerminalSize& size, CellColors colors) {
+  PixelSize cells{};
+  std::string view = KittyDelete(kKittyImageId) + PrepareImageArea(picture, size, colors, 0, cells);
+  return view + KittyImage(png, kKittyImageId, cells.width, cells.height);
+}
+
+// iTerm2 moves the cursor below an image: the last row stays free, so that nothing scrolls.
+std::string ItermView(const IndexedPicture& picture, const std::string& png,
+                      const TerminalSize& size, CellColors colors) {
+  PixelSize cells{};
+  const std::string view = PrepareImageArea(picture, size, colors, 1, cells);
+  return view + ItermImage(png, cells.width, cells.height);
 }
 
 // The picture at the 4:3 shape of its screen, as large as its width (a 640-pixel screen shows
@@ -63,20 +104,47 @@ int PresentPicture(Terminal& terminal, const Framebuffer& picture,
                    const PresenterEnvironment& environment, const PresenterLibraries& libraries) {
   const IndexedPicture indexed = PictureOf(picture);
   const CellColors colors = ChooseCellColors(environment);
-  PresenterKind kind = ChoosePresenter(environment, terminal.DeviceAttributes(), libraries);
+  // The terminal is asked only when the choice is left to it.
+  TerminalReplies replies;
+  if (!PresenterForSetting(environment.presenter).forced) {
+    if (MayAskKittyGraphics(environment)) replies.kittyGraphics = terminal.AnswersKittyGraphics();
+    replies.deviceAttributes = terminal.DeviceAttributes();
+  }
+  PresenterKind kind = ChoosePresenter(environment, replies, libraries);
 
   std::unique_ptr<SdlPictureWindow> window;
   if (kind == PresenterKind::kWindow) {
     window = SdlPictureWindow::Open(indexed, "KORVAL");
-    if (!window) kind = PresenterKind::kHalfBlocks;
+    if (!window) kind = PresenterKind::kCells;
+  }
+  std::string png;
+  if (kind == PresenterKind::kKitty || kind == PresenterKind::kIterm) {
+    png = EncodePng(picture);
+    if (png.empty()) kind = PresenterKind::kCells;
   }
   // What the terminal shows; nothing while a window shows the picture.
   const auto draw = [&] {
-    if (kind == PresenterKind::kWindow) return;
     const TerminalSize size = KnownSize(terminal.Size());
     std::optional<std::string> view;
-    if (kind == PresenterKind::kSixel) view = SixelView(indexed, size, colors);
-    if (!view) view = HalfBlockView(indexed, size, colors);
+    switch (kind) {
+      case PresenterKind::kWindow:
+        return;
+      case PresenterKind::kKitty:
+        view = KittyView(indexed, png, size, colors);
+        break;
+      case PresenterKind::kIterm:
+        view = ItermView(indexed, png, size, colors);
+        break;
+      case PresenterKind::kSixel:
+        view = SixelView(indexed, size, colors);
+        break;
+      case PresenterKind::kHalfBlocks:
+        view = HalfBlockView(indexed, size, colors);
+        break;
+      case PresenterKind::kCells:
+        break;
+    }
+    if (!view) view = CellView(picture, size, !environment.noColor);
     terminal.Write(*view);
     terminal.Flush();
   };
@@ -99,6 +167,7 @@ int PresentPicture(Terminal& terminal, const Framebuffer& picture,
     }
   }
   window.reset();
+  if (kind == PresenterKind::kKitty) terminal.Write(KittyDelete(kKittyImageId));
   terminal.Write(kTextMode);
   terminal.Flush();
   return key;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -8,7 +10,8 @@
 
 namespace korval {
 
-// The printer refused the output: a command that failed, a file that could not be written.
+// The printer refused the output: a command that failed, a file that could not be written, or
+// a job the user stopped.
 class PrinterRefused : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -19,6 +22,10 @@ class PrinterRefused : public std::runtime_error {
 // destination "|command", otherwise appended to the named file.
 class Printer : public TextChannel {
  public:
+  // Asked again and again while a job is on its way: waits at most `wait` for the user and
+  // tells whether they asked to stop the job.
+  using StopRequest = std::function<bool(std::chrono::milliseconds wait)>;
+
   explicit Printer(std::string destination) : destination_(std::move(destination)) {}
 
   // The destination for a KORVAL_PRINTER setting (empty when unset): the setting itself, else
@@ -31,9 +38,17 @@ class Printer : public TextChannel {
   void Write(std::string_view text) override { job_ += text; }
   // The page end: a form feed and a line end, after the page's lines.
   void EndPage() { job_ += "\f\r\n"; }
-  // Delivers the job and starts a new, empty one. Throws PrinterRefused; the job is dropped
-  // either way. A job with no text delivers nothing.
-  void FinishJob();
+  // Delivers the job and starts a new, empty one. A job with no text delivers nothing.
+  //
+  // Nothing is waited on without asking `stopRequested` meanwhile: a file that takes no more
+  // for now (a named pipe, a device) or a command that has not ended. A file is opened without
+  // waiting (a named pipe without a reader refuses the job). A command runs through the shell
+  // in a process group of its own; one that is stopped, or still running when the program
+  // ends, is ended with every process it started.
+  //
+  // Throws PrinterRefused when the destination refused the job or the user stopped it; the job
+  // is dropped either way.
+  void FinishJob(const StopRequest& stopRequested);
 
  private:
   std::string destination_;

@@ -14,6 +14,12 @@ namespace korval {
 // sequences.
 std::optional<std::string> PlainTerminalNotice(std::string_view term);
 
+// Puts a standard descriptor that the program was started without (`korval >&-`) on
+// /dev/null, opened the other way round: a file the program opens then never takes its number
+// (and, for standard output, the user's transcript), and every read or write on it fails, so
+// that the failure is seen and reported.
+void GuardStandardDescriptors();
+
 // The console of this process:
 // - the terminal console when standard input and output are a terminal that can draw the
 //   screen;

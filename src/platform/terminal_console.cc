@@ -51,7 +51,7 @@ int TerminalConsole::ReadKeyboardKey() {
   for (;;) {
     // Keys typed while the size notice is up wait until the screen can be seen.
     if (!screen_.shown()) {
-      terminal_.WaitForResize();
+      terminal_.WaitForRedraw();
       Repaint();
       continue;
     }
@@ -59,6 +59,18 @@ int TerminalConsole::ReadKeyboardKey() {
     if (input.kind == TerminalInput::Kind::kKey) return input.key;
     if (input.kind == TerminalInput::Kind::kResize) Repaint();
   }
+}
+
+bool TerminalConsole::EscapeWithin(std::chrono::milliseconds wait) {
+  SendOutput();
+  // Behind the size notice no key counts: the user cannot see what it would answer.
+  if (!screen_.shown()) {
+    if (terminal_.WaitForRedraw(wait)) Repaint();
+    return false;
+  }
+  const TerminalInput input = terminal_.EscapeTypedWithin(wait);
+  if (input.kind == TerminalInput::Kind::kResize) Repaint();
+  return input.kind == TerminalInput::Kind::kKey;
 }
 
 int TerminalConsole::ShowPictureUntilKey(const Framebuffer& picture) {

@@ -27,6 +27,7 @@ class TerminalConsole : public Console {
   int CursorColumn() const override { return screen_.shadow().column(); }
   int CursorRow() const override { return screen_.shadow().row(); }
   void SetColors(int text, int background) override;
+  bool EscapeWithin(std::chrono::milliseconds wait) override;
   // Leaves the alternate screen and restores the terminal. With keepFinalScreen the text rows
   // of the last screen (without trailing blank rows) are written again on the user's screen.
   void EndSession(bool keepFinalScreen) override;

@@ -15,13 +15,6 @@ std::string ColorParameter(int color, int normalBase, int brightBase, int defaul
   return std::to_string(base + kDosToAnsi[color & 7]);
 }
 
-// Characters every terminal draws in exactly one cell: ASCII, Latin-1 and Latin Extended
-// (without the soft hyphen, which some draw in none), box drawing and block elements.
-bool TakesOneCell(char32_t c) {
-  return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < 0x250 && c != 0xAD) ||
-         (c >= 0x2500 && c < 0x25A0);
-}
-
 // What the terminal is sent for a character of the shadow screen.
 char32_t Glyph(char32_t c) {
   if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return U' ';
@@ -56,6 +49,11 @@ std::vector<std::string> WrapWords(std::string_view text, std::size_t width) {
 }
 
 }  // namespace
+
+bool TakesOneCell(char32_t c) {
+  return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < 0x250 && c != 0xAD) ||
+         (c >= 0x2500 && c < 0x25A0);
+}
 
 std::string SelectGraphicRendition(int text, int background) {
   return "\x1b[" + ColorParameter(text, 30, 90, 39) + ";" +

@@ -12,6 +12,10 @@ namespace korval {
 // own colour).
 std::string SelectGraphicRendition(int text, int background);
 
+// Characters every terminal draws in exactly one cell: ASCII, Latin-1 and Latin Extended
+// (without the soft hyphen, which some draw in none), box drawing and block elements.
+bool TakesOneCell(char32_t c);
+
 // The fewest rows the screen is shown in: one row short of the whole screen, a window that
 // follows the cursor.
 inline constexpr int kLeastShownRows = kScreenRows - 1;

@@ -1,6 +1,7 @@
 // Scaled axes with tick marks, scale labels, power-of-ten marks and zero lines.
 #include "plot/axes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -41,24 +42,32 @@ int LabelStep(int density) {
   return 10 - (density > 9 ? 0 : density);
 }
 
+constexpr int kGlyphAdvance = 6;
+constexpr int kGlyphWidth = 4;
+constexpr int kGlyphHeight = 6;
+
 // The first 5 characters of LabelText(v, e) in the 4 x 6 font, the first at (column, row - 3),
-// 6 pixels apart: the glyphs cover rows row - 4 to row + 1.
-void DrawScaleLabel(PlotKernel& kernel, int column, int row, int e, double v) {
+// 6 pixels apart: the glyphs cover rows row - 4 to row + 1. Returns the text drawn.
+std::string DrawScaleLabel(PlotKernel& kernel, int column, int row, int e, double v) {
   const std::string text = LabelText(v, e).substr(0, kLabelLength);
   int x = column;
-  for (const char ch : text) kernel.DrawFontChar(x, row - 3, 1, ch);
+  for (const char ch : text) kernel.DrawFontChar(x, row - 3, 1, static_cast<char32_t>(ch));
+  return text;
 }
 
 // "10" with its first character at (column + 1, row - 3), and e right-justified in 3 places
-// three rows higher, from column + 6.
-void DrawExponentMark(PlotKernel& kernel, int column, int row, int e) {
+// three rows higher, from column + 6. Returns e's text.
+std::string DrawExponentMark(PlotKernel& kernel, int column, int row, int e) {
   int x = column + 1;
   kernel.DrawFontChar(x, row - 3, 1, '1');
   kernel.DrawFontChar(x, row - 3, 1, '0');
   char exponent[16];
   std::snprintf(exponent, sizeof exponent, "%3d", e);
   x -= 7;
-  for (const char* ch = exponent; *ch != '\0'; ++ch) kernel.DrawFontChar(x, row - 6, 1, *ch);
+  for (const char* ch = exponent; *ch != '\0'; ++ch) {
+    kernel.DrawFontChar(x, row - 6, 1, static_cast<char32_t>(*ch));
+  }
+  return std::to_string(e);
 }
 
 }  // namespace
@@ -102,6 +111,7 @@ void PlotKernel::DrawAxesInReducedWindow(const ScaledAxes& axes) {
 
   if (axes.frame) {
     const SwitchScope noHeader(s.headersOn, false);
+    const LineRoleScope noted(*this, LineRole::kFrame);
     DrawWindowFrame();
   }
   DrawZeroLines(axes);
@@ -121,40 +131,60 @@ void PlotKernel::DrawAxesInReducedWindow(const ScaledAxes& axes) {
   const double worldX2 = s.worldX2;
   const double worldY2 = s.worldY2;
 
-  const auto line = [&](int ax, int ay, int bx, int by) { DrawWorldLine(ax, ay, bx, by); };
-  line(axisColumn, axisRow, axisColumn, top);
+  const auto line = [&](LineRole role, int ax, int ay, int bx, int by) {
+    const LineRoleScope noted(*this, role);
+    DrawWorldLine(ax, ay, bx, by);
+  };
+  // A scale label, noted without its leading blanks; `anchor` keeps it beside its tick.
+  const auto label = [&](int column, int row, int e, double v, TextAnchor anchor) {
+    const std::string text = DrawScaleLabel(*this, column, row, e, v);
+    const std::size_t blanks = std::min(text.find_first_not_of(' '), text.size());
+    const int shown = static_cast<int>(text.size() - blanks);
+    if (shown == 0) return;
+    NoteText(text.substr(blanks), {}, column + kGlyphAdvance * static_cast<int>(blanks), row - 4,
+             kGlyphAdvance * (shown - 1) + kGlyphWidth, kGlyphHeight, TextRole::kScaleLabel,
+             anchor);
+  };
+  // An exponent mark, noted as "10" with the exponent raised after it: from column + 1 to the
+  // end of the exponent's last glyph (column + 21), from its top (row - 7) to row + 1.
+  const auto exponentMark = [&](int column, int row, int e, TextAnchor anchor) {
+    NoteText("10", DrawExponentMark(*this, column, row, e), column + 1, row - 7, 21, 9,
+             TextRole::kExponentMark, anchor);
+  };
+
+  line(LineRole::kAxis, axisColumn, axisRow, axisColumn, top);
   if (axes.arrows) {
-    line(axisColumn, top, axisColumn - 4, top + 4);
-    line(axisColumn, top, axisColumn + 4, top + 4);
+    line(LineRole::kArrow, axisColumn, top, axisColumn - 4, top + 4);
+    line(LineRole::kArrow, axisColumn, top, axisColumn + 4, top + 4);
     PlotPixel(axisColumn, top - 1);
   }
-  line(axisColumn, axisRow, rightEnd + 1, axisRow);
+  line(LineRole::kAxis, axisColumn, axisRow, rightEnd + 1, axisRow);
   if (axes.arrows) {
-    line(rightEnd, axisRow, rightEnd - 4, axisRow - 4);
-    line(rightEnd, axisRow, rightEnd - 4, axisRow + 4);
+    line(LineRole::kArrow, rightEnd, axisRow, rightEnd - 4, axisRow - 4);
+    line(LineRole::kArrow, rightEnd, axisRow, rightEnd - 4, axisRow + 4);
   }
 
   // Too small a window keeps its axes without ticks or labels.
   if (std::abs(axisRow - top) < 35 || std::abs(rightEnd - axisColumn) < 150) return;
-  line(axisColumn, axisRow, axisColumn - 4, axisRow);
-  line(axisColumn, axisRow, axisColumn, axisRow + 4);
+  line(LineRole::kTick, axisColumn, axisRow, axisColumn - 4, axisRow);
+  line(LineRole::kTick, axisColumn, axisRow, axisColumn, axisRow + 4);
 
   // Vertical scale: N intervals of 7 pixels and the pixels left over.
   const int intervals = verticalLength / kVerticalTickSpacing;
   const int verticalRest = verticalLength - kVerticalTickSpacing * intervals;
   const int exponentY =
       DecimalExponent(std::fabs(worldY1) >= std::fabs(worldY2) ? worldY1 : worldY2);
-  DrawScaleLabel(*this, 8 * x1, axisRow + 1, exponentY, worldY1);
-  if (exponentY != 0) DrawExponentMark(*this, 8 * x1 + 1, top + 2, exponentY);
+  label(8 * x1, axisRow + 1, exponentY, worldY1, TextAnchor::kEnd);
+  if (exponentY != 0) exponentMark(8 * x1 + 1, top + 2, exponentY, TextAnchor::kStart);
   TickAccumulator verticalCarry(verticalRest, intervals);
   const double valueStepY = (worldY2 - worldY1) / intervals;
   int position = axisRow;
   for (int i = 1; i <= intervals; ++i) {
     position = position - kVerticalTickSpacing - verticalCarry.NextTickCarry();
     if (position > y1 + 13) {
-      line(axisColumn, position, axisColumn - 4, position);
+      line(LineRole::kTick, axisColumn, position, axisColumn - 4, position);
       if (i % LabelStep(axes.verticalLabelDensity) == 0) {
-        DrawScaleLabel(*this, 8 * x1, position + 1, exponentY, worldY1 + i * valueStepY);
+        label(8 * x1, position + 1, exponentY, worldY1 + i * valueStepY, TextAnchor::kEnd);
       }
     }
   }
@@ -162,8 +192,8 @@ void PlotKernel::DrawAxesInReducedWindow(const ScaledAxes& axes) {
   // Horizontal scale: M intervals of 30 pixels.
   const int exponentX =
       DecimalExponent(std::fabs(worldX1) >= std::fabs(worldX2) ? worldX1 : worldX2);
-  DrawScaleLabel(*this, axisColumn - 14, axisRow + 10, exponentX, worldX1);
-  if (exponentX != 0) DrawExponentMark(*this, rightEnd - 13, axisRow + 10, exponentX);
+  label(axisColumn - 14, axisRow + 10, exponentX, worldX1, TextAnchor::kCentre);
+  if (exponentX != 0) exponentMark(rightEnd - 13, axisRow + 10, exponentX, TextAnchor::kEnd);
   const int columns = horizontalLength / kHorizontalTickSpacing;
   const int horizontalRest = horizontalLength - kHorizontalTickSpacing * columns;
   TickAccumulator horizontalCarry(horizontalRest, columns);
@@ -172,9 +202,10 @@ void PlotKernel::DrawAxesInReducedWindow(const ScaledAxes& axes) {
   for (int i = 1; i <= columns; ++i) {
     position = position + kHorizontalTickSpacing + horizontalCarry.NextTickCarry();
     if (position < 8 * x2 - 17) {
-      line(position, axisRow, position, axisRow + 4);
+      line(LineRole::kTick, position, axisRow, position, axisRow + 4);
       if (i % LabelStep(axes.horizontalLabelDensity) == 0) {
-        DrawScaleLabel(*this, position - 14, axisRow + 10, exponentX, worldX1 + i * valueStepX);
+        label(position - 14, axisRow + 10, exponentX, worldX1 + i * valueStepX,
+              TextAnchor::kCentre);
       }
     }
   }
@@ -186,6 +217,7 @@ void PlotKernel::DrawZeroLines(const ScaledAxes& axes) {
   // In world coordinates, clipped to the plotting area inside the axes.
   const SwitchScope clipping(s.clippingOn, true);
   const SwitchScope worldCoordinates(s.screenCoordinates, false);
+  const LineRoleScope noted(*this, LineRole::kZeroLine);
   const WindowRectScope reduced(*this);
   SetWindowRect(s.currentWindow, s.windowX1 + 4, s.windowY1 + 6, s.windowX2 - 2, s.windowY2 - 14);
   UseWindow(s.currentWindow);

@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 #include "plot/plot_kernel.h"
+#include "ui/characters.h"
 #include "ui/failures.h"
 
 namespace korval {
@@ -14,8 +16,7 @@ constexpr int kHeaderBarRows = 10;
 
 // The six rows of a glyph (top first) as 4-bit values, bit 3 the leftmost dot: row 0 is the
 // low nibble of the third byte, row 1 its high nibble, then the second byte, then the first.
-std::array<int, 6> GlyphRows(const std::array<std::uint8_t, kFontFileBytes>& font,
-                             unsigned char ch) {
+std::array<int, 6> GlyphRows(const std::array<std::uint8_t, kFontFileBytes>& font, char32_t ch) {
   const std::size_t at = 3 * static_cast<std::size_t>(ch - 32);
   std::array<int, 6> rows{};
   for (std::size_t r = 0; r < 6; ++r) {
@@ -25,8 +26,17 @@ std::array<int, 6> GlyphRows(const std::array<std::uint8_t, kFontFileBytes>& fon
   return rows;
 }
 
-int DigitValue(char ch) {
-  return ch >= '0' && ch <= '9' ? ch - '0' : 0;
+int DigitValue(char32_t ch) {
+  return ch >= U'0' && ch <= U'9' ? static_cast<int>(ch - U'0') : 0;
+}
+
+// The first kMaxHeaderLength characters of UTF-8 text.
+std::vector<char32_t> TextCharacters(std::string_view text) {
+  std::vector<char32_t> characters;
+  ForEachCharacter(text, [&](char32_t ch) {
+    if (characters.size() < kMaxHeaderLength) characters.push_back(ch);
+  });
+  return characters;
 }
 
 }  // namespace
@@ -46,11 +56,10 @@ void PlotKernel::LoadFont() {
   state_.fontGlyphs = glyphs;
 }
 
-void PlotKernel::DrawFontChar(int& x, int y, int scale, char ch) {
+void PlotKernel::DrawFontChar(int& x, int y, int scale, char32_t ch) {
   scale &= 255;
-  const auto code = static_cast<unsigned char>(ch);
-  if (code >= 32 && code <= 126) {
-    const std::array<int, 6> rows = GlyphRows(state_.fontGlyphs, code);
+  if (ch >= 32 && ch <= 126) {
+    const std::array<int, 6> rows = GlyphRows(state_.fontGlyphs, ch);
     for (int r = 0; r < 6; ++r) {
       for (int k = 0; k < 4; ++k) {
         if ((rows[static_cast<std::size_t>(r)] & (8 >> k)) == 0) continue;
@@ -108,24 +117,40 @@ void PlotKernel::DrawFontSymbol(int& x, int y, int scale, int symbol, int size) 
 }
 
 void PlotKernel::DrawFontText(int x, int y, int scale, std::string_view text) {
+  DrawNotedText(x, y, scale, text, TextRole::kText, TextAnchor::kStart);
+}
+
+void PlotKernel::DrawNotedText(int x, int y, int scale, std::string_view text, TextRole role,
+                               TextAnchor anchor) {
   scale &= 255;
-  text = text.substr(0, kMaxHeaderLength);
+  const std::vector<char32_t> characters = TextCharacters(text);
   const SwitchScope screenCoordinates(state_.screenCoordinates, true);
   const LineStyleScope solid(*this, kSolidLine);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != kEscape) {
-      DrawFontChar(x, y, scale, text[i]);
+  // The text is noted without its symbols, whose strokes are not noted either.
+  const LineRoleScope symbolStrokes(*this, std::nullopt);
+  std::string noted;
+  const int left = x;
+  int right = x;  // just past the last glyph
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    if (characters[i] != kEscape) {
+      DrawFontChar(x, y, scale, characters[i]);
+      noted += EncodeUtf8(characters[i]);
+      right = x - 2 * scale;
       continue;
     }
     // ESC d, or ESC d @ s: symbol d at the text's scale, or at size s.
-    if (i + 1 >= text.size()) break;
-    const int symbol = DigitValue(text[++i]);
+    if (i + 1 >= characters.size()) break;
+    const int symbol = DigitValue(characters[++i]);
     int size = scale;
-    if (i + 2 < text.size() && text[i + 1] == '@') {
-      size = DigitValue(text[i + 2]);
+    if (i + 2 < characters.size() && characters[i + 1] == U'@') {
+      size = DigitValue(characters[i + 2]);
       i += 2;
     }
     DrawFontSymbol(x, y, scale, symbol, size);
+  }
+  // A glyph covers rows y - 2 * scale + 1 to y + 4 * scale.
+  if (!noted.empty() && scale > 0) {
+    NoteText(std::move(noted), {}, left, y + 1 - 2 * scale, right - left, 6 * scale, role, anchor);
   }
 }
 
@@ -141,7 +166,8 @@ void PlotKernel::DrawWindowFrame() {
   const int px1 = 8 * s.windowX1;
   const int px2 = 8 * s.windowX2 + 7;
   WindowRecord& w = s.Window(s.currentWindow);
-  const int n = static_cast<int>(w.headerText.size());
+  const LineRoleScope frame(*this, LineRole::kFrame);
+  const int n = static_cast<int>(TextCharacters(w.headerText).size());
   if (s.headersOn && n > 0 && w.y2 - w.y1 > kHeaderBarRows && 6 * n < std::abs(px2 - px1) - 4) {
     if (w.headerDrawn) {
       // Give the window its bar rows back before taking them again.
@@ -153,10 +179,16 @@ void PlotKernel::DrawWindowFrame() {
     const int barBottom = s.windowY1 + kHeaderBarRows - 1;
     SetWindowRect(s.currentWindow, s.windowX1, s.windowY1 + kHeaderBarRows, s.windowX2, s.windowY2);
     UseWindow(s.currentWindow);
-    for (int row = barTop; row <= barBottom; ++row) DrawDeviceSpan(px1, px2, row);
+    {
+      const LineRoleScope bar(*this, std::nullopt);  // noted whole
+      for (int row = barTop; row <= barBottom; ++row) DrawDeviceSpan(px1, px2, row);
+      device_.Record().bars.push_back(
+          {px1, barTop, px2, barBottom, static_cast<std::uint8_t>(device_.DeviceGetColor())});
+    }
     const int color = s.drawColor;
     SetDrawColor(color == device_.DeviceMaxColor() ? 0 : 15);
-    DrawFontText(px1 + 2 + (px2 - px1 - 6 * n) / 2, barTop + 3, 1, w.headerText);
+    DrawNotedText(px1 + 2 + (px2 - px1 - 6 * n) / 2, barTop + 3, 1, w.headerText, TextRole::kTitle,
+                  TextAnchor::kCentre);
     SetDrawColor(15);
     DrawRect(px1, barTop, px2, barBottom);
     DrawRect(px1, s.windowY1, px2, s.windowY2);

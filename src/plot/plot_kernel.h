@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -24,7 +25,9 @@ inline constexpr int kDottedLine = 1;
 // scaled axes, polylines, worlds fitted to point sets, the graphics console, graphics start-up
 // and kit errors. It keeps its state to itself and draws through a graphics device; console
 // text goes through `console`, and while graphics is active the console's output is redirected
-// to the graphics console drawn over the picture.
+// to the graphics console drawn over the picture. Beside the pixels it notes in the device's
+// picture record what it drew: every line with what it belongs to, the texts (title, scale
+// labels, exponent marks) with their boxes, the point symbols and the header bars.
 //
 // Worlds are numbered 1 to 4 and windows 1 to 16. Coordinates are passed as int but hold
 // 16-bit values. A failing operation reports a kit error through the kit's reporter and leaves
@@ -90,9 +93,10 @@ class PlotKernel {
   void SetCircleAspect(double aspect);
 
   // --- Text in the 4 x 6 font, window frames ---
-  // One glyph with its reference point at (x, y); x advances by 6 * scale.
-  void DrawFontChar(int& x, int y, int scale, char ch);
-  // Up to 80 characters; ESC d and ESC d @ s draw point symbols.
+  // One glyph with its reference point at (x, y); x advances by 6 * scale. Characters outside
+  // 32..126 have no glyph: nothing is drawn, the room is taken.
+  void DrawFontChar(int& x, int y, int scale, char32_t ch);
+  // Up to 80 characters of UTF-8 text; ESC d and ESC d @ s draw point symbols.
   void DrawFontText(int x, int y, int scale, std::string_view text);
   void DrawWindowFrame();
   void EnableWindowHeaders();
@@ -176,6 +180,22 @@ class PlotKernel {
     PlotKernel& kernel_;
     int saved_;
   };
+  // What the lines drawn meanwhile belong to in the picture record; nullopt notes none (the
+  // strokes of a point symbol, which is noted as a mark, or the spans of a header bar).
+  class LineRoleScope {
+   public:
+    LineRoleScope(PlotKernel& kernel, std::optional<LineRole> role)
+        : kernel_(kernel), saved_(kernel.lineRole_) {
+      kernel.lineRole_ = role;
+    }
+    ~LineRoleScope() { kernel_.lineRole_ = saved_; }
+    LineRoleScope(const LineRoleScope&) = delete;
+    LineRoleScope& operator=(const LineRoleScope&) = delete;
+
+   private:
+    PlotKernel& kernel_;
+    std::optional<LineRole> saved_;
+  };
   // A switch of the state record (screen coordinates, clipping, header bars).
   class SwitchScope {
    public:
@@ -222,6 +242,15 @@ class PlotKernel {
   void ClippedSpan(int xa, int xb, int y);
   void UnclippedSpan(int xa, int xb, int y);
   void DrawFontSymbol(int& x, int y, int scale, int symbol, int size);
+  // DrawFontText, noted in the picture record as a text of `role` keeping its `anchor`.
+  void DrawNotedText(int x, int y, int scale, std::string_view text, TextRole role,
+                     TextAnchor anchor);
+  // Notes in the picture record, in the drawing colour: a line walked or spanned (with the
+  // present line role and pattern), a text with its box, a point symbol.
+  void NoteLine(int x1, int y1, int x2, int y2, std::uint8_t pattern);
+  void NoteText(std::string text, std::string raised, int x, int y, int width, int height,
+                TextRole role, TextAnchor anchor);
+  void NoteMark(int x, int y, Marker marker, int size);
   void DrawAxesInReducedWindow(const ScaledAxes& axes);
   void DrawZeroLines(const ScaledAxes& axes);
   void DrawPolygonPoints(std::span<const PolygonPoint> points, const PolygonStyle& style);
@@ -236,6 +265,7 @@ class PlotKernel {
   GraphicsConsole graphicsConsole_;
   bool outputRedirected_ = false;
   ConsoleSink* savedSink_ = nullptr;
+  std::optional<LineRole> lineRole_ = LineRole::kOther;
 };
 
 }  // namespace korval

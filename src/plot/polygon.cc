@@ -30,6 +30,11 @@ void PlotKernel::SwapWorldVertically() {
 void PlotKernel::DrawMarker(int x, int y, Marker marker, int size, bool clip) {
   const PlotState& s = state_;
   const LineStyleScope solid(*this, kSolidLine);
+  // The symbol is noted whole, not stroke by stroke: where its centre is shown.
+  const LineRoleScope strokes(*this, std::nullopt);
+  const bool centreShown = !s.clippingOn || (8 * s.windowX1 <= x && x <= 8 * s.windowX2 + 7 &&
+                                             s.windowY1 <= y && y <= s.windowY2);
+  if (marker != Marker::kDot && centreShown) NoteMark(x, y, marker, size);
   switch (marker) {
     case Marker::kNone:
       break;
@@ -59,6 +64,7 @@ void PlotKernel::DrawMarker(int x, int y, Marker marker, int size, bool clip) {
       if (!clip ||
           (8 * s.windowX1 < x && x < 8 * s.windowX2 + 7 && s.windowY1 < y && y < s.windowY2)) {
         PlotPixel(x, y);
+        NoteMark(x, y, marker, size);
       }
       break;
   }
@@ -130,7 +136,8 @@ void PlotKernel::DrawPolygonPoints(std::span<const PolygonPoint> points,
         1;
   }
   const bool sticks = style.sticks != Sticks::kNone;
-  const auto segment = [&](int ax, int ay, int bx, int by) {
+  const auto segment = [&](LineRole role, int ax, int ay, int bx, int by) {
+    const LineRoleScope noted(*this, role);
     if (style.clipToWindow) {
       DrawScreenLine(ax, ay, bx, by);
     } else {
@@ -148,8 +155,8 @@ void PlotKernel::DrawPolygonPoints(std::span<const PolygonPoint> points,
     const int nx = WorldToScreenX(points[k].x);
     const int ny = screenRow(points[k].y);
     DrawMarker(nx, ny, style.marker, size, style.clipToWindow);
-    if (sticks) segment(nx, s.windowY2 - baseline, nx, ny);
-    if (lines && k > 0) segment(sx, sy, nx, ny);
+    if (sticks) segment(LineRole::kStick, nx, s.windowY2 - baseline, nx, ny);
+    if (lines && k > 0) segment(LineRole::kPolyline, sx, sy, nx, ny);
     sx = nx;
     sy = ny;
   }

@@ -1,25 +1,13 @@
 #pragma once
 
+#include "platform/picture_record.h"
+
 namespace korval {
 
 // A point of a point set, in world coordinates.
 struct PolygonPoint {
   double x = 0;
   double y = 0;
-};
-
-// The symbols of PlotKernel::DrawMarker.
-enum class Marker {
-  kNone,
-  kPlus,
-  kCross,
-  kSquare,
-  kFilledSquare,
-  kDiamond,
-  kY,
-  kStar,
-  kCircle,
-  kDot,  // one pixel; a polyline of dots is never joined by lines
 };
 
 // Where the vertical sticks of a polyline start.

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "plot/plot_kernel.h"
+#include "ui/characters.h"
 
 namespace korval {
 namespace {
@@ -19,6 +20,12 @@ int ClampTruncate(double v) {
   if (!(v <= kScreenLimit)) return 32767;
   if (v < -kScreenLimit) return -32767;
   return static_cast<int>(v);
+}
+
+// The eight on/off pixels of a line style, the most significant bit first.
+std::uint8_t PatternOf(int lineStyle) {
+  return lineStyle < 5 ? kLineStyleTable[static_cast<std::size_t>(lineStyle)]
+                       : static_cast<std::uint8_t>(lineStyle & 255);
 }
 
 // -1 below lo, +1 above hi, 0 inside.
@@ -95,7 +102,7 @@ void PlotKernel::SetWindowTitle(int window, std::string_view text) {
     RaiseKitError(Procedure::kSetWindowRect, KitError::kNumberOutOfRange);
     return;
   }
-  state_.Window(window).headerText = std::string(text.substr(0, kMaxHeaderLength));
+  state_.Window(window).headerText = FirstCharacters(text, kMaxHeaderLength);
 }
 
 void PlotKernel::UseWindow(int window) {
@@ -189,9 +196,7 @@ bool PlotKernel::ClipScreenLine(int& x1, int& y1, int& x2, int& y2) const {
 void PlotKernel::SetLinePattern(int style) {
   const int v = style & 0xFFFF;  // read as an unsigned 16-bit value
   state_.lineStyle = static_cast<std::int16_t>(v > 5 ? (v & 255) + 256 : v);
-  const int pattern = state_.lineStyle < 5
-                          ? kLineStyleTable[static_cast<std::size_t>(state_.lineStyle)]
-                          : state_.lineStyle & 255;
+  const int pattern = PatternOf(state_.lineStyle);
   for (int k = 0; k < 8; ++k) {
     state_.linePatternBits[static_cast<std::size_t>(7 - k)] = ((pattern >> k) & 1) != 0;
   }
@@ -199,6 +204,7 @@ void PlotKernel::SetLinePattern(int style) {
 }
 
 void PlotKernel::WalkLine(int x1, int y1, int x2, int y2) {
+  if (x1 != x2 || y1 != y2) NoteLine(x1, y1, x2, y2, PatternOf(state_.lineStyle));
   int x = x1;
   int y = y1;
   const int sx = x1 > x2 ? -1 : 1;
@@ -277,6 +283,7 @@ void PlotKernel::PlotPixel(int x, int y) {
 }
 
 void PlotKernel::DrawDeviceSpan(int x1, int x2, int y) {
+  NoteLine(x1, y, x2, y, PatternOf(kSolidLine));
   device_.DeviceLine(x1, y, x2, y);
 }
 

@@ -22,4 +22,19 @@ std::string EncodeUtf8(char32_t c) {
   return out;
 }
 
+std::size_t CharacterCount(std::string_view utf8) {
+  std::size_t count = 0;
+  ForEachCharacter(utf8, [&](char32_t) { ++count; });
+  return count;
+}
+
+std::string FirstCharacters(std::string_view utf8, std::size_t count) {
+  std::string first;
+  std::size_t taken = 0;
+  ForEachCharacter(utf8, [&](char32_t character) {
+    if (taken++ < count) first += EncodeUtf8(character);
+  });
+  return first;
+}
+
 }  // namespace korval

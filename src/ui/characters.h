@@ -14,6 +14,11 @@ constexpr char Capital(char c) {
   return static_cast<char>(Capital(static_cast<int>(c)));
 }
 
+// Whether a byte of UTF-8 text starts a character (a continuation byte does not).
+constexpr bool StartsCharacter(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+
 // The UTF-8 bytes of one character (a key code 128..255 is the Latin-1 character).
 std::string EncodeUtf8(char32_t character);
 
@@ -41,5 +46,11 @@ void ForEachCharacter(std::string_view utf8, Visit visit) {
     i += static_cast<std::size_t>(extra) + 1;
   }
 }
+
+// How many characters UTF-8 text holds (see ForEachCharacter).
+std::size_t CharacterCount(std::string_view utf8);
+
+// The first `count` characters of UTF-8 text (see ForEachCharacter), as UTF-8.
+std::string FirstCharacters(std::string_view utf8, std::size_t count);
 
 }  // namespace korval

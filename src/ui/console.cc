@@ -1,18 +1,10 @@
 #include "ui/console.h"
 
+#include <thread>
+
 #include "ui/characters.h"
 
 namespace korval {
-namespace {
-
-constexpr std::size_t kLongestTypedLine = 255;
-
-// Bytes that start a character; continuation bytes of UTF-8 do not.
-bool StartsCharacter(char byte) {
-  return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-}
-
-}  // namespace
 
 void Console::Write(std::string_view text) {
   if (redirect_ != nullptr) {
@@ -30,6 +22,11 @@ ConsoleSink* Console::RedirectOutput(ConsoleSink* sink) {
 
 int Console::ReadKey() {
   return redirect_ != nullptr ? redirect_->ReadKey() : ReadKeyboardKey();
+}
+
+bool Console::EscapeWithin(std::chrono::milliseconds wait) {
+  std::this_thread::sleep_for(wait);
+  return false;
 }
 
 int Console::ShowPictureUntilKey(const Framebuffer&) {
@@ -75,7 +72,7 @@ std::string Console::ReadLine() {
       EraseTypedCharacter();
       continue;
     }
-    if (key < 32 || key > 255 || characters >= static_cast<int>(kLongestTypedLine)) continue;
+    if (key < 32 || key > kLastCharacterKey || characters >= kLongestTypedLine) continue;
     const std::string typed = EncodeUtf8(static_cast<char32_t>(key));
     line += typed;
     ++characters;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -9,17 +10,21 @@ namespace korval {
 
 class Framebuffer;
 
-// Key codes as the dialogues see them. Keys that produce a character deliver its code (1..255);
-// function and cursor keys, which produce none, all deliver kNonCharacterKey.
+// Key codes as the dialogues see them. Keys that produce a character deliver its code point
+// (1..kLastCharacterKey); function and cursor keys, which produce none, all deliver
+// kNonCharacterKey.
 inline constexpr int kNonCharacterKey = 0;
 inline constexpr int kCtrlCKey = 3;
 inline constexpr int kBackspaceKey = 8;
 inline constexpr int kEnterKey = 13;
 inline constexpr int kEscapeKey = 27;
 inline constexpr int kDeleteKey = 127;
+inline constexpr int kLastCharacterKey = 0x10FFFF;
 
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenRows = 25;
+// The most characters a typed line keeps.
+inline constexpr int kLongestTypedLine = 255;
 
 // Where console text goes while it is redirected (the graphics console takes it while a graph
 // is on the screen). It also receives cursor moves and answers key reads, since those act on
@@ -55,16 +60,23 @@ class Console : public TextChannel {
   // One key without echo (see the key codes above), from the redirection sink when one is in
   // force.
   int ReadKey();
+  // Waits at most `wait` for the user to press Escape and takes it; other keys typed meanwhile
+  // stay for the reads that follow. For waits the user may cut short (a print job on its way).
+  // A console without a keyboard to watch lets the time pass.
+  virtual bool EscapeWithin(std::chrono::milliseconds wait);
   // Shows a finished picture to the user until a key is pressed, returns that key and puts the
   // text screen back. A console that cannot show pictures just reads the key.
   virtual int ShowPictureUntilKey(const Framebuffer& picture);
   // One typed line with echo and editing; Enter ends it (not part of the line) and moves the
-  // cursor to column 1 of the next row. Lines longer than 80 characters are accepted whole.
+  // cursor to column 1 of the next row. Keys beyond kLongestTypedLine characters are ignored.
   virtual std::string ReadLine();
 
   // Leaves the console as the program found it. With keepFinalScreen the text of the last
   // screen stays readable after the program has ended (it holds a message for the user).
   virtual void EndSession(bool /*keepFinalScreen*/) {}
+  // Why text written to the console could not all reach its output (empty when it did); asked
+  // after EndSession.
+  virtual std::string OutputFailure() const { return {}; }
 
  protected:
   virtual void WriteToScreen(std::string_view text) = 0;

@@ -12,15 +12,18 @@ namespace {
 constexpr std::size_t kConsideredLineLength = 80;
 
 // The text from the start of a typed line that a number prompt considers.
-std::string ConsideredPart(std::string line) {
-  if (line.size() > kConsideredLineLength) line.resize(kConsideredLineLength);
-  return line;
+std::string ConsideredPart(const std::string& line) {
+  return FirstCharacters(line, kConsideredLineLength);
 }
 
-// The character at a 1-based error position, a blank past the end of the text.
-char CharacterAt(const std::string& text, int position) {
-  const auto index = static_cast<std::size_t>(position - 1);
-  return index < text.size() ? text[index] : ' ';
+// The whole character (all its UTF-8 bytes) at a 1-based byte position, a blank past the end
+// of the text.
+std::string CharacterAt(const std::string& text, int position) {
+  const auto start = static_cast<std::size_t>(position - 1);
+  if (start >= text.size()) return " ";
+  std::size_t end = start + 1;
+  while (end < text.size() && !StartsCharacter(text[end])) ++end;
+  return text.substr(start, end - start);
 }
 
 // Steps 3 to 7 after a text that is not a number: the explanation and the 1/2 choice.
@@ -30,8 +33,9 @@ EntryOutcome RecoverFromInvalidEntry(Console& console, const std::string& text, 
   if (text.empty() || text.front() == ' ') {
     console.WriteLine("You pressed ENTER without entering a number.  Do you want to");
   } else {
-    const std::string found = std::string("\"") + CharacterAt(text, position) +
-                              "\" was detected at position " + FormatInteger(position);
+    // Every character before the one refused is ASCII, so the position is also the user's count.
+    const std::string found = "\"" + CharacterAt(text, position) + "\" was detected at position " +
+                              FormatInteger(position);
     if (wholeNumber) {
       console.WriteLine("The character " + found + " in the entered value.");
       console.WriteLine("This character is not part of a valid integer.  Do you want to");
@@ -108,7 +112,7 @@ void GotoTextPosition(Console& console, int column, int row) {
 }
 
 void EchoKey(Console& console, int key) {
-  if ((key >= 32 && key < 127) || (key >= 128 && key <= 255)) {
+  if (key >= 32 && key != kDeleteKey && key <= kLastCharacterKey) {
     console.Write(EncodeUtf8(static_cast<char32_t>(key)));
   }
   console.Write(kLineEnd);

@@ -1,8 +1,11 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
 #include "dialogue/data_actions.h"
 #include "dialogue/data_dialogue_fixture.h"
+#include "support/child_process.h"
 #include "support/limited_child.h"
 
 namespace korval {
@@ -217,15 +220,27 @@ TEST_F(DataEntryTest, NameNotFoundOffersToTypeItAgain) {
   ExpectUnchanged();
 }
 
-TEST_F(DataEntryTest, OnlyTheFirst80CharactersOfANameCount) {
-  console_.PressKeys("F" + std::string(79, 'a'));
-  console_.PressKey(0xE9);  // e acute, two bytes in the typed line
-  console_.Type("bcde");
+// A name is used whole or not at all: cut short, it would name another file.
+TEST_F(DataEntryTest, NameOfMoreThan80CharactersIsRefused) {
+  const std::string eighty = std::string(79, 'a') + "\u00e9";  // two bytes, one character
+  console_.PressKeys("F");
+  console_.TypeCharacters(eighty);
+  console_.PressKeys("1");
+  console_.TypeCharacters(eighty + "b");
   console_.PressKeys("2");
   EnterDataSet(session_);
-  EXPECT_NE(console_.TakeTranscript().find("The search for file " + std::string(79, 'a') +
-                                           "\xc3\xa9 was not successful."),
+  const std::string transcript = console_.TakeTranscript();
+  EXPECT_NE(transcript.find("The search for file " + eighty + " was not successful."),
             std::string::npos);
+  EXPECT_NE(
+      transcript.find(eighty + "b\r\n"
+                               "\r\n"
+                               "The file name you have entered is longer than 80 characters.\r\n"
+                               "Do you want to\r\n"
+                               "    1: Re-enter the file name or\r\n"),
+      std::string::npos)
+      << transcript;
+  ExpectUnchanged();
 }
 
 TEST_F(DataEntryTest, EntryThatCannotBeReadIsReportedAndNothingChanges) {
@@ -243,6 +258,24 @@ TEST_F(DataEntryTest, EntryThatCannotBeReadIsReportedAndNothingChanges) {
                    "Enter your choice (1 or 2):"});
     ExpectUnchanged();
   }
+}
+
+// A file in a folder that the user may not search is not missing: the reason is given.
+TEST_F(DataEntryTest, FileInAFolderThatCannotBeSearchedIsReportedWithTheReason) {
+  std::filesystem::create_directory(folder_.Path("locked"));
+  const std::string name = folder_.Write("locked/a.dat", "N\r\n1 2\r\n");
+  ::chmod(folder_.Path("").c_str(), 0755);
+  ::chmod(folder_.Path("locked").c_str(), 0);
+  ChooseFile(name);
+  console_.PressKeys("\x1b");
+  const std::string transcript = AsUnprivilegedUser([&] {
+    EnterDataSet(session_);
+    return console_.TakeTranscript();
+  });
+  EXPECT_NE(transcript.find("The file " + name + " could not be opened: Permission denied."),
+            std::string::npos)
+      << transcript;
+  EXPECT_EQ(transcript.find("was not successful"), std::string::npos);
 }
 
 TEST_F(DataEntryTest, BadFirstLineIsReportedAndNothingChanges) {

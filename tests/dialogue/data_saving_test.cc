@@ -61,6 +61,27 @@ TEST_F(DataSavingTest, UnwritableNameOffersAnotherOne) {
   EXPECT_EQ(console_.PendingKeys(), 0u);
 }
 
+TEST_F(DataSavingTest, NameOfMoreThan80CharactersIsRefused) {
+  const std::string tooLong = folder_.Path(std::string(81 - folder_.Path("").size(), 'n'));
+  const std::string good = folder_.Path("f");
+  console_.Type(tooLong);
+  console_.PressKeys("1");
+  console_.Type(good);
+  SaveDataSet(session_);
+  const std::string transcript = console_.TakeTranscript();
+  EXPECT_NE(
+      transcript.find(tooLong + "\r\n"
+                                "\r\n"
+                                "The file name you have entered is longer than 80 characters.\r\n"
+                                "    1: Enter another file name or\r\n"
+                                "    2: Return to the main menu without saving?\r\n"),
+      std::string::npos)
+      << transcript;
+  EXPECT_EQ(folder_.Entries(), std::set<std::string>{"f"});
+  EXPECT_EQ(TempFolder::Read(good), kThreePointFile);
+  EXPECT_EQ(console_.PendingKeys(), 0u);
+}
+
 TEST_F(DataSavingTest, LeavingAfterAFailureWritesNothing) {
   std::filesystem::create_directory(folder_.Path("d"));
   const DataSet before = session_.data;

@@ -18,7 +18,7 @@ TEST(OutputDevice, EndPageOnThePrinterIsFormFeedAndLineEnd) {
   Printer printer(path.string());
   printer.Write("line");
   EndPage(console, printer, OutputDevice::kPrinter);
-  printer.FinishJob();
+  printer.FinishJob([](std::chrono::milliseconds) { return false; });
   std::ifstream in(path, std::ios::binary);
   std::stringstream bytes;
   bytes << in.rdbuf();

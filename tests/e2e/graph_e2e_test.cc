@@ -1,9 +1,11 @@
 // The whole way to a graph in the real program, in a pseudo-terminal: a data file, a fit, Y to
-// the graph offer, the graph as half-block cells, a key, and back to the text screen.
+// the graph offer, the graph as the cell picture or as half-block cells, a key, and back to the
+// text screen.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "support/pty_session.h"
@@ -22,23 +24,38 @@ int HalfBlockCells(const VirtualTerminal& screen) {
   return cells;
 }
 
+int CellsShowing(const VirtualTerminal& screen, std::string_view character) {
+  int cells = 0;
+  for (int row = 1; row <= screen.rows(); ++row) {
+    for (int column = 1; column <= screen.columns(); ++column) {
+      if (screen.Cell(column, row).text == character) ++cells;
+    }
+  }
+  return cells;
+}
+
 struct GraphTerminal {
   int columns;
   int rows;
   int leastGraphCells;
 };
 
-// A data file, a fit, Y to the graph offer, the graph as half-block cells, a key, the menu.
-void ShowGraphThenGoBack(const GraphTerminal& terminal) {
+// A data file, a fit, Y to the graph offer, the graph shown until `shown` holds of the screen,
+// a key, the menu. `presenter` is KORVAL_PRESENTER; the graph is also written to PNG and SVG
+// files.
+void ShowGraphThenGoBack(int columns, int rows, const std::string& presenter,
+                         const std::function<bool(const VirtualTerminal&)>& shown,
+                         const std::function<void(const VirtualTerminal&)>& check = {}) {
   TempFolder folder;
   ProgramLaunch launch = KorvalProgram();
-  // No desktop and a terminal without sixels: the graph comes as half-block cells. It is also
-  // written as a PNG file.
+  // No desktop and a terminal (libvterm) without images.
   launch.environment = {{"DISPLAY", ""},
                         {"WAYLAND_DISPLAY", ""},
                         {"KORVAL_ADAPTER", "vga"},
-                        {"KORVAL_GRAPH_PNG", folder.Path("graph-%d.png")}};
-  PtySession session(launch, terminal.columns, terminal.rows);
+                        {"KORVAL_PRESENTER", presenter},
+                        {"KORVAL_GRAPH_PNG", folder.Path("graph-%d.png")},
+                        {"KORVAL_GRAPH_SVG", folder.Path("graph-%d.svg")}};
+  PtySession session(launch, columns, rows);
   ASSERT_TRUE(session.WaitForText("Press any key to continue..."));
   session.SendKeys(" ");
   ASSERT_TRUE(session.WaitForText("ENTER K OR F TO INDICATE YOUR CHOICE:"));
@@ -62,29 +79,46 @@ void ShowGraphThenGoBack(const GraphTerminal& terminal) {
   ASSERT_TRUE(session.WaitForText("DO YOU WANT TO ENTER A TITLE FOR THE GRAPH"));
   session.SendKeys("N");
 
-  ASSERT_TRUE(session.WaitUntil(
-      [&] { return HalfBlockCells(session.screen()) >= terminal.leastGraphCells; },
-      "the graph in half-block cells"))
+  ASSERT_TRUE(session.WaitUntil([&] { return shown(session.screen()); }, "the graph"))
       << session.Dump();
+  if (check) check(session.screen());
   EXPECT_TRUE(std::filesystem::exists(folder.Path("graph-1.png")));
+  EXPECT_TRUE(std::filesystem::exists(folder.Path("graph-1.svg")));
 
   session.SendKeys(" ");
   ASSERT_TRUE(session.WaitForText("HERE ARE YOUR OPTIONS AT THIS POINT")) << session.Dump();
   EXPECT_EQ(HalfBlockCells(session.screen()), 0);
+  EXPECT_EQ(CellsShowing(session.screen(), "\u25CF"), 0);
   session.SendKeys("6");
   const std::optional<ProcessEnd> end = session.WaitForExit();
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->exitCode, 0);
 }
 
-TEST(GraphEndToEnd, FitThenGraphAsCellsThenBackToTheMenu) {
+TEST(GraphEndToEnd, FitThenGraphAsHalfBlocksThenBackToTheMenu) {
   // The graph takes the whole window: a 640 x 480 screen on 80 x 25 cells gives 67 x 25 cells at
   // its 4:3 shape; on 160 x 50 cells, 133 x 50.
   for (const GraphTerminal terminal :
        {GraphTerminal{80, 25, 67 * 25}, GraphTerminal{160, 50, 133 * 50}}) {
     SCOPED_TRACE(std::to_string(terminal.columns) + "x" + std::to_string(terminal.rows));
-    ShowGraphThenGoBack(terminal);
+    ShowGraphThenGoBack(terminal.columns, terminal.rows, "blocks",
+                        [&](const VirtualTerminal& screen) {
+                          return HalfBlockCells(screen) >= terminal.leastGraphCells;
+                        });
   }
+}
+
+TEST(GraphEndToEnd, FitThenGraphAsTheCellPictureThenBackToTheMenu) {
+  // Chosen by itself in a terminal without images: the title, the labels and a marker for each
+  // of the 20 points of cooling.dat.
+  ShowGraphThenGoBack(
+      80, 25, "",
+      [](const VirtualTerminal& screen) { return CellsShowing(screen, "\u25CF") == 20; },
+      [](const VirtualTerminal& screen) {
+        EXPECT_EQ(screen.Find("Ln(Y) = A + BX")->row, 1) << screen.Text();
+        EXPECT_TRUE(screen.Find("4.49").has_value()) << screen.Text();
+        EXPECT_TRUE(screen.Find("10\u00B9").has_value()) << screen.Text();
+      });
 }
 
 }  // namespace

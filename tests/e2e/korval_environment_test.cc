@@ -68,7 +68,8 @@ TEST(KorvalCommandLine, HelpAndVersionPrintWithoutTouchingTheScreen) {
 
 TEST(KorvalCommandLine, BothProgramsPrintTheSameVersion) {
   const PipedRun korval = RunPiped(KorvalProgram({"--version"}), "");
-  const PipedRun fit = RunPiped({KORVAL_BINARY_DIR "/korval-fit", {"--version"}, {}, "", {}}, "");
+  const PipedRun fit =
+      RunPiped({KORVAL_BINARY_DIR "/korval-fit", {"--version"}, {}, "", {}, {}}, "");
   EXPECT_EQ(korval.output, "korval " KORVAL_VERSION "\n");
   EXPECT_EQ(fit.output, "korval-fit " KORVAL_VERSION "\n");
 }
@@ -83,6 +84,23 @@ TEST(KorvalEnvironment, AdapterNamesInAnyCaseAndUnknownOnesRefusedAtStart) {
   for (const std::string name : {"VGA", "Hercules", "NONE"}) {
     SCOPED_TRACE(name);
     PtySession known(KorvalWith({{"KORVAL_ADAPTER", name}}));
+    EXPECT_TRUE(RunThroughWithSingleKeys(known));
+    const std::optional<ProcessEnd> end = known.WaitForExit();
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->exitCode, 0);
+  }
+}
+
+TEST(KorvalEnvironment, PresenterNamesInAnyCaseAndUnknownOnesRefusedAtStart) {
+  PtySession unknown(KorvalWith({{"KORVAL_PRESENTER", "ascii"}}));
+  EXPECT_TRUE(EndedWithoutTouchingTheScreen(unknown, 2));
+  EXPECT_EQ(unknown.output(),
+            "korval: unknown KORVAL_PRESENTER 'ascii' (sixel, kitty, iterm, window, cells or "
+            "blocks)\r\n");
+
+  for (const std::string name : {"Cells", "blocks", ""}) {
+    SCOPED_TRACE(name);
+    PtySession known(KorvalWith({{"KORVAL_PRESENTER", name}}));
     EXPECT_TRUE(RunThroughWithSingleKeys(known));
     const std::optional<ProcessEnd> end = known.WaitForExit();
     ASSERT_TRUE(end.has_value());

@@ -2,6 +2,7 @@
 // as a key, and terminals too small for its screen.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <string>
@@ -32,12 +33,14 @@ int HalfBlockCells(const VirtualTerminal& screen) {
 }
 
 // Run in the data folder, where the graph's support files are and the examples below it; no
-// desktop, so that graphs are shown in the terminal itself.
+// desktop, and graphs shown in the terminal itself as half-block cells.
 ProgramLaunch KorvalInDataFolder() {
   ProgramLaunch launch = KorvalProgram();
   launch.workingDirectory = KORVAL_SOURCE_DIR "/data";
-  launch.environment.insert(launch.environment.end(),
-                            {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"KORVAL_ADAPTER", "vga"}});
+  launch.environment.insert(launch.environment.end(), {{"DISPLAY", ""},
+                                                       {"WAYLAND_DISPLAY", ""},
+                                                       {"KORVAL_ADAPTER", "vga"},
+                                                       {"KORVAL_PRESENTER", "blocks"}});
   return launch;
 }
 
@@ -135,6 +138,111 @@ TEST(KorvalSignals, EndTheProgramAndRestoreTheTerminalWhereverItWaits) {
       session.SendSignal(signal);
       EXPECT_TRUE(EndedByWithTerminalRestored(session, signal));
     }
+  }
+}
+
+// From the main menu, 6 ends the program with status 0.
+::testing::AssertionResult QuitsFromTheMenu(PtySession& session) {
+  if (auto shown = session.WaitForText(kMenuPrompt); !shown) return shown;
+  session.SendKeys("6");
+  const std::optional<ProcessEnd> end = session.WaitForExit();
+  if (!end || end->exitCode != 0) {
+    return ::testing::AssertionFailure() << "did not end with status 0\n" << session.Dump();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(KorvalSignals, EverySignalThatEndsTheProgramRestoresTheTerminalFirst) {
+  const int signals[] = {SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM, SIGVTALRM,
+                         SIGPROF,   SIGXCPU, SIGSYS,  SIGTRAP,  SIGPWR,  SIGIO,
+                         SIGSTKFLT, SIGPIPE, SIGABRT, SIGRTMIN, SIGRTMAX};
+  for (const int signal : signals) {
+    SCOPED_TRACE("signal " + std::to_string(signal));
+    PtySession session(KorvalInDataFolder(), kColumns, kRows);
+    ASSERT_TRUE(ReachSourceQuestion(session));
+    session.SendSignal(signal);
+    EXPECT_TRUE(EndedByWithTerminalRestored(session, signal));
+  }
+}
+
+// A write beyond the file size limit fails like any other instead of ending the program.
+TEST(KorvalSignals, FileSizeSignalIsIgnored) {
+  PtySession session(KorvalInDataFolder(), kColumns, kRows);
+  ASSERT_TRUE(ReachSourceQuestion(session));
+  session.SendSignal(SIGXFSZ);
+  session.Pump(std::chrono::milliseconds(200));
+  ASSERT_TRUE(session.running());
+  session.SendKeys("\x1b");
+  EXPECT_TRUE(QuitsFromTheMenu(session));
+}
+
+::testing::AssertionResult InRawModeOnTheAlternateScreen(PtySession& session) {
+  return session.WaitUntil(
+      [&] {
+        const TerminalModes modes = session.Modes();
+        return session.alternateScreen() && !modes.canonical && !modes.echo;
+      },
+      "raw mode on the alternate screen");
+}
+
+// The rows of the program's screen, which a repaint must bring back exactly.
+std::vector<std::string> ScreenRows(const PtySession& session) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= kRows; ++row) rows.push_back(session.screen().TrimmedRow(row));
+  return rows;
+}
+
+TEST(KorvalSuspend, StopAskedForGivesTheTerminalBackAndGoingOnTakesItAgain) {
+  PtySession session(KorvalInDataFolder(), kColumns, kRows, PtyStart::kShellJob);
+  ASSERT_TRUE(ReachSourceQuestion(session));
+  const std::vector<std::string> before = ScreenRows(session);
+  session.SendSignal(SIGTSTP);
+  ASSERT_TRUE(session.WaitForStop());
+  // Stopped with the user's screen and modes, as a shell expects them.
+  session.Pump(std::chrono::milliseconds(50));
+  EXPECT_FALSE(session.alternateScreen());
+  EXPECT_TRUE(session.Modes().canonical);
+  EXPECT_TRUE(session.Modes().echo);
+
+  session.ShellTakesTheTerminal("\n[1]+  Stopped                 korval\n$ fg\nkorval\n");
+  session.SendSignal(SIGCONT);
+  ASSERT_TRUE(InRawModeOnTheAlternateScreen(session));
+  ASSERT_TRUE(
+      session.WaitUntil([&] { return ScreenRows(session) == before; }, "the screen drawn again"));
+  // Keys are single keys again: K answers the question without Enter.
+  session.SendKeys("K");
+  ASSERT_TRUE(session.WaitForText("ENTER THE NUMBER OF DATA POINTS:"));
+  session.SendKeys("0\r");
+  ASSERT_TRUE(session.WaitForText("WEIGHTING FACTORS"));
+  session.SendKeys("\x1b");
+  EXPECT_TRUE(QuitsFromTheMenu(session));
+  EXPECT_FALSE(session.alternateScreen());
+  EXPECT_TRUE(session.Modes().canonical);
+}
+
+// SIGSTOP cannot be caught: the shell finds the program's modes and screen, puts its own modes
+// back and writes on the screen. Going on, the program takes the terminal again and draws
+// what it showed, text or graph.
+TEST(KorvalSuspend, GoingOnAfterAnyStopTakesTheTerminalAndDrawsTheScreenAgain) {
+  const std::vector<Waiting> places = {
+      {"a file name half typed", TypeFileNameStart},
+      {"a graph on show", ShowGraph},
+  };
+  for (const Waiting& place : places) {
+    SCOPED_TRACE(place.what);
+    PtySession session(KorvalInDataFolder(), kColumns, kRows, PtyStart::kShellJob);
+    ASSERT_TRUE(place.reach(session));
+    session.Pump(std::chrono::milliseconds(100));
+    const std::vector<std::string> before = ScreenRows(session);
+    session.SendSignal(SIGSTOP);
+    ASSERT_TRUE(session.WaitForStop());
+    session.ShellTakesTheTerminal("\x1b[2J\x1b[H[1]+  Stopped                 korval\n$ fg\n");
+    ASSERT_FALSE(session.screen().Find("korval\u2580"));
+    session.SendSignal(SIGCONT);
+    ASSERT_TRUE(InRawModeOnTheAlternateScreen(session));
+    ASSERT_TRUE(
+        session.WaitUntil([&] { return ScreenRows(session) == before; }, "the screen drawn again"));
+    EXPECT_FALSE(session.screen().Find("Stopped"));
   }
 }
 

@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "support/pty_session.h"
 #include "support/screen_console.h"
+#include "support/temp_folder.h"
 #include "ui/prompts.h"
 
 namespace korval {
@@ -309,6 +310,35 @@ TEST(KorvalTerminal, LargeTerminalCentresTheScreen) {
 
   ASSERT_TRUE(ReachMainMenu(session));
   EXPECT_EQ(session.screen().Find(kMenuTitle), (TerminalPosition{kLeft + 24, kTop + 1}));
+  session.SendKeys("\x1b");
+  EXPECT_TRUE(EndedRestored(session, 0, 0));
+}
+
+// Typed lines keep every character, as UTF-8: a file name outside Latin-1 loads, and a number
+// with a letter in it names the letter whole.
+TEST(KorvalTerminal, TypedLinesKeepCharactersBeyondLatin1) {
+  TempFolder folder;
+  const std::string name = "donn\u00e9es \u20ac \u6570.dat";
+  folder.Write(name, "N\r\n1 2\r\n2 3\r\n3 5\r\n");
+  ProgramLaunch launch = KorvalProgram();
+  launch.workingDirectory = folder.Path("");
+  PtySession session(launch);
+  ASSERT_TRUE(session.WaitForText("Press any key to continue..."));
+  session.SendKeys(" F");
+  ASSERT_TRUE(session.WaitForText("as well as the name of the file itself.)"));
+  session.SendKeys(name + "\r");
+  ASSERT_TRUE(session.WaitForText(kMenuTitle));
+  session.SendKeys("2SD");
+  ASSERT_TRUE(session.WaitForText("Press any key to continue..."));
+  EXPECT_TRUE(session.screen().Find("   3           3.00000           5.00000"));
+  session.SendKeys(" \x1b");
+  ASSERT_TRUE(session.WaitForText(kMenuTitle));
+  session.SendKeys("1K");
+  ASSERT_TRUE(session.WaitForText("ENTER THE NUMBER OF DATA POINTS:"));
+  session.SendKeys("1\u00e9\r");
+  ASSERT_TRUE(session.WaitForText("The character \"\u00e9\" was detected at position 2"));
+  session.SendKeys("2");
+  ASSERT_TRUE(session.WaitForText(kMenuTitle));
   session.SendKeys("\x1b");
   EXPECT_TRUE(EndedRestored(session, 0, 0));
 }

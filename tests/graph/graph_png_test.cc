@@ -7,12 +7,14 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "dataset/data_file.h"
 #include "fit/fit_run.h"
 #include "graph/fit_graph.h"
 #include "support/forms.h"
+#include "support/pty_session.h"
 #include "support/temp_folder.h"
 
 namespace korval {
@@ -72,7 +74,31 @@ TEST(KorvalFitPng, DrawsTheGraphOrSaysWhyNot) {
       << unwritable.err;
 }
 
-TEST(WriteFitGraphPng, TheKitsReportsComeBackAsLines) {
+// A graph that cannot be saved (here beyond the file size limit) leaves the file it would have
+// replaced, and the failure is reported.
+TEST(KorvalFitPng, GraphThatCannotBeSavedKeepsThePreviousFile) {
+  TempFolder folder;
+  const std::string png = folder.Path("keep.png");
+  const std::string cooling = std::string(KORVAL_SOURCE_DIR) + "/data/examples/cooling.dat";
+  ASSERT_EQ(KorvalFit(folder, "-f A --adapter cga --png " + png + " " + cooling).status, 0);
+  const std::string previous = TempFolder::Read(png);
+  const PipedRun limited = RunPiped({KORVAL_BINARY_DIR "/korval-fit",
+                                     {"-f", "A", "--png", png, cooling},
+                                     {},
+                                     "",
+                                     {},
+                                     {{RLIMIT_FSIZE, previous.size() + 100}}},
+                                    "");
+  ASSERT_TRUE(limited.end.has_value());
+  EXPECT_EQ(limited.end->exitCode, 1);
+  EXPECT_NE(limited.output.find("korval-fit: cannot create " + png + ": File too large\n"),
+            std::string::npos)
+      << limited.output;
+  EXPECT_EQ(TempFolder::Read(png), previous);
+  EXPECT_EQ(folder.Entries(), (std::set<std::string>{"keep.png", "err"}));
+}
+
+TEST(WriteFitGraphFiles, TheKitsReportsComeBackAsLines) {
   TempFolder folder;  // without the support files
   const DataSet data =
       ReadDataFile(TempFolder::Read(std::string(KORVAL_SOURCE_DIR) + "/data/examples/cooling.dat"))
@@ -81,8 +107,8 @@ TEST(WriteFitGraphPng, TheKitsReportsComeBackAsLines) {
   FitWorkspace workspace;
   ASSERT_EQ(RunFit(data, FormOf('A'), 0, result, workspace), FitStatus::kFitted);
   const GraphFileOutcome outcome =
-      WriteFitGraphPng(data.x, result, data.count, kPlainVariable, "COOLING", {kEgaDriver, 1},
-                       folder.Path("g.png"), SupportFiles({folder.Path("")}));
+      WriteFitGraphFiles(data.x, result, data.count, kPlainVariable, "COOLING", {kEgaDriver, 1},
+                         {folder.Path("g.png"), ""}, SupportFiles({folder.Path("")}));
   EXPECT_EQ(outcome.refusal, "");
   EXPECT_EQ(outcome.writeFailure, "");
   EXPECT_EQ(outcome.kitReports,

@@ -1,14 +1,13 @@
 #include "platform/data_files.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <set>
+#include <string>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/temp_folder.h"
 
 namespace korval {
@@ -19,11 +18,13 @@ class DataFilesTest : public testing::Test {
   TempFolder folder_;
 };
 
-TEST_F(DataFilesTest, ExistenceTestMatchesAnyEntryAndWildcards) {
+TEST_F(DataFilesTest, ExistenceTestMatchesAnyEntryAndWildcardsInTheLastComponent) {
   folder_.Write("points.dat", "N\r\n");
   folder_.Write(".hidden", "");
   folder_.Write("back\\slash", "");
+  folder_.Write("x[2].dat", "");
   std::filesystem::create_directory(folder_.Path("sub"));
+  folder_.Write("sub/deep.dat", "");
   std::filesystem::create_symlink(folder_.Path("nowhere"), folder_.Path("dangling"));
   struct Case {
     std::string name;
@@ -37,12 +38,24 @@ TEST_F(DataFilesTest, ExistenceTestMatchesAnyEntryAndWildcards) {
            Case{folder_.Path("back\\slash"), true},
            Case{folder_.Path("*.dat"), true},
            Case{folder_.Path("p?ints.[cd]at"), true},
+           Case{folder_.Path(".h*"), true},
+           Case{folder_.Path("sub/*"), true},
+           // The name as it stands first: brackets that would make a class are its own.
+           Case{folder_.Path("x[2].dat"), true},
+           // Wildcards before the last component are ordinary characters.
+           Case{folder_.Path("*/deep.dat"), false},
+           Case{folder_.Path("s?b/d*"), false},
+           Case{"/*/*/*/*/*/*/*/*", false},
            Case{folder_.Path("*.txt"), false},
            Case{folder_.Path("missing.dat"), false},
+           Case{folder_.Path("missing/*"), false},
+           Case{folder_.Path("points.dat/*"), false},
            Case{folder_.Path("~"), false},
            Case{"", false},
        }) {
-    EXPECT_EQ(DirectoryEntryExists(c.name), c.exists) << c.name;
+    const EntrySearch search = SearchDirectoryEntry(c.name);
+    EXPECT_EQ(search.found, c.exists) << c.name;
+    EXPECT_EQ(search.failure, "") << c.name;
   }
 }
 
@@ -52,6 +65,31 @@ std::string ReadAll(ByteSource& file, std::size_t piece) {
   std::vector<char> buffer(piece);
   while (const std::size_t got = file.Read(buffer)) bytes.append(buffer.data(), got);
   return bytes;
+}
+
+// A folder that may not be searched or listed: the search says so, instead of finding nothing.
+TEST_F(DataFilesTest, ExistenceTestTellsWhyItCouldNotLook) {
+  for (const char* folder : {"locked", "unlisted"}) {
+    std::filesystem::create_directory(folder_.Path(folder));
+    folder_.Write(std::string(folder) + "/x.dat", "N\r\n");
+  }
+  ::chmod(folder_.Path("").c_str(), 0755);
+  ::chmod(folder_.Path("locked").c_str(), 0);
+  ::chmod(folder_.Path("unlisted").c_str(), 0311);  // entered, not read
+  const std::string seen = AsUnprivilegedUser([&] {
+    std::string text;
+    for (const char* name : {"locked/x.dat", "locked/*.dat", "unlisted/x.dat", "unlisted/*"}) {
+      const EntrySearch search = SearchDirectoryEntry(folder_.Path(name));
+      text += std::string(name) + ": " + (search.found ? "found" : "not found") + ", " +
+              search.failure + "\n";
+    }
+    return text;
+  });
+  EXPECT_EQ(seen,
+            "locked/x.dat: not found, Permission denied\n"
+            "locked/*.dat: not found, Permission denied\n"
+            "unlisted/x.dat: found, \n"
+            "unlisted/*: not found, Permission denied\n");
 }
 
 TEST_F(DataFilesTest, ReadsAWholeFileInPieces) {
@@ -78,70 +116,10 @@ TEST_F(DataFilesTest, ReadingTellsWhyAnEntryCannotBeRead) {
 }
 
 TEST_F(DataFilesTest, UnreadableFileIsRefused) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   const std::string path = folder_.Write("secret.dat", "N\r\n");
+  ::chmod(folder_.Path("").c_str(), 0755);
   ::chmod(path.c_str(), 0);
-  EXPECT_EQ(OpenFailure(path), "Permission denied");
-}
-
-TEST_F(DataFilesTest, SavingCreatesAndReplacesLeavingNoOtherFile) {
-  const std::string path = folder_.Path("out.dat");
-  EXPECT_EQ(ReplaceFileContents(path, "N\r\n"), std::nullopt);
-  EXPECT_EQ(TempFolder::Read(path), "N\r\n");
-  ::chmod(path.c_str(), 0640);
-  EXPECT_EQ(ReplaceFileContents(path, "W\r\n1 2 3\r\n"), std::nullopt);
-  EXPECT_EQ(TempFolder::Read(path), "W\r\n1 2 3\r\n");
-  struct stat info {};
-  ASSERT_EQ(::stat(path.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0640u);
-  EXPECT_EQ(folder_.Entries(), std::set<std::string>{"out.dat"});
-}
-
-TEST_F(DataFilesTest, SavingThroughALinkKeepsTheLink) {
-  const std::string target = folder_.Write("target.dat", "old");
-  std::filesystem::create_symlink(target, folder_.Path("link.dat"));
-  EXPECT_EQ(ReplaceFileContents(folder_.Path("link.dat"), "new"), std::nullopt);
-  EXPECT_TRUE(std::filesystem::is_symlink(folder_.Path("link.dat")));
-  EXPECT_EQ(TempFolder::Read(target), "new");
-}
-
-TEST_F(DataFilesTest, NamesAreNotExpandedWhenSaving) {
-  folder_.Write("a.dat", "old");
-  EXPECT_EQ(ReplaceFileContents(folder_.Path("*.dat"), "x"), std::nullopt);
-  EXPECT_EQ(ReplaceFileContents(folder_.Path("$HOME"), "y"), std::nullopt);
-  EXPECT_EQ(TempFolder::Read(folder_.Path("a.dat")), "old");
-  EXPECT_EQ(folder_.Entries(), (std::set<std::string>{"a.dat", "*.dat", "$HOME"}));
-}
-
-TEST_F(DataFilesTest, SavingTellsWhyItFailedAndLeavesTheOldFile) {
-  std::filesystem::create_directory(folder_.Path("sub"));
-  const std::string plain = folder_.Write("plain", "old");
-  EXPECT_EQ(ReplaceFileContents(folder_.Path("none/out.dat"), "x"), "No such file or directory");
-  EXPECT_EQ(ReplaceFileContents(plain + "/out.dat", "x"), "Not a directory");
-  EXPECT_EQ(ReplaceFileContents(folder_.Path("sub"), "x"), "Is a directory");
-  EXPECT_EQ(TempFolder::Read(plain), "old");
-  EXPECT_EQ(folder_.Entries(), (std::set<std::string>{"plain", "sub"}));
-}
-
-TEST_F(DataFilesTest, ReadOnlyFileIsNotReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-  const std::string path = folder_.Write("kept.dat", "old");
-  ::chmod(path.c_str(), 0444);
-  EXPECT_EQ(ReplaceFileContents(path, "new"), "Permission denied");
-  EXPECT_EQ(TempFolder::Read(path), "old");
-}
-
-TEST_F(DataFilesTest, SavingIntoANamedPipeWritesThroughIt) {
-  const std::string path = folder_.Path("pipe");
-  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-  const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  EXPECT_EQ(ReplaceFileContents(path, "N\r\n"), std::nullopt);
-  char buffer[16] = {};
-  EXPECT_EQ(::read(reader, buffer, sizeof buffer), 3);
-  EXPECT_STREQ(buffer, "N\r\n");
-  ::close(reader);
-  EXPECT_TRUE(std::filesystem::is_fifo(path));
+  EXPECT_EQ(AsUnprivilegedUser([&] { return OpenFailure(path); }), "Permission denied");
 }
 
 }  // namespace

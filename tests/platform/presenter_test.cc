@@ -1,22 +1,30 @@
 // Showing a finished picture: the sixel image, half-block cells and the choice between them and
 // a desktop window.
 
+#include "platform/presenter.h"
+
 #include <gtest/gtest.h>
 #include <vterm.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "platform/framebuffer.h"
 #include "platform/half_block_renderer.h"
+#include "platform/image_protocols.h"
+#include "platform/png_writer.h"
 #include "platform/presenter_choice.h"
 #include "platform/presenter_picture.h"
 #include "platform/sixel_encoder.h"
+#include "support/pipe_terminal.h"
 
 #if KORVAL_HAVE_SIXEL
 #include <sixel.h>
 #endif
+#include <png.h>
 
 namespace korval {
 namespace {
@@ -76,6 +84,121 @@ TEST(SixelEncoder, DecodesToTheSamePixels) {
   }
 }
 #endif
+
+std::string FromBase64(std::string_view text) {
+  static const std::string kDigits =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string bytes;
+  unsigned bits = 0;
+  int count = 0;
+  for (const char c : text) {
+    if (c == '=') break;
+    const std::size_t digit = kDigits.find(c);
+    if (digit == std::string::npos) return "not base64";
+    bits = (bits << 6) | static_cast<unsigned>(digit);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      bytes += static_cast<char>((bits >> count) & 0xFF);
+    }
+  }
+  return bytes;
+}
+
+// The number of pixels of a PNG image in memory that differ from `picture`; -1 when it cannot
+// be read or its size differs.
+int PixelsDifferingFromPng(const Framebuffer& picture, const std::string& png) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_memory(&image, png.data(), png.size()) == 0) return -1;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) return -1;
+  if (static_cast<int>(image.width) != picture.width() ||
+      static_cast<int>(image.height) != picture.height()) {
+    return -1;
+  }
+  int wrong = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const std::size_t at = 3 * static_cast<std::size_t>(y * picture.width() + x);
+      if (Rgb{rgb[at], rgb[at + 1], rgb[at + 2]} != picture.ColorOf(picture.Pixel(x, y))) ++wrong;
+    }
+  }
+  return wrong;
+}
+
+// The key=value parameters of a kitty graphics command ("a=T,f=100,...").
+std::map<std::string, std::string> KittyParameters(std::string_view control) {
+  std::map<std::string, std::string> parameters;
+  while (!control.empty()) {
+    const std::size_t comma = control.find(',');
+    const std::string_view item = control.substr(0, comma);
+    const std::size_t equals = item.find('=');
+    parameters[std::string(item.substr(0, equals))] = std::string(item.substr(equals + 1));
+    control = comma == std::string_view::npos ? std::string_view{} : control.substr(comma + 1);
+  }
+  return parameters;
+}
+
+TEST(ImageProtocols, KittyStreamDecodesToThePicture) {
+  // A 2-colour CGA screen, non-square pixels: shown stretched over 12 x 5 cells.
+  for (const auto& [width, height, colors] : {std::tuple{640, 200, 2}, std::tuple{64, 30, 16}}) {
+    Framebuffer picture = Sampler(width, height, colors);
+    picture.SetBackgroundColor(1);
+    const std::string stream = KittyImage(EncodePng(picture), 7, 12, 5);
+    // Commands ESC _ G control ; payload ESC \, the data in chunks, m=1 on all but the last.
+    std::string data;
+    std::map<std::string, std::string> first;
+    std::size_t at = 0;
+    int chunks = 0;
+    bool last = false;
+    while (at < stream.size()) {
+      ASSERT_EQ(stream.compare(at, 3, "\x1b_G"), 0) << at;
+      const std::size_t end = stream.find("\x1b\\", at);
+      ASSERT_NE(end, std::string::npos);
+      const std::string_view command(stream.data() + at + 3, end - at - 3);
+      const std::size_t semicolon = command.find(';');
+      const auto parameters = KittyParameters(command.substr(0, semicolon));
+      const std::string_view payload = command.substr(semicolon + 1);
+      EXPECT_LE(payload.size(), 4096u);
+      if (chunks++ == 0) first = parameters;
+      ASSERT_FALSE(last) << "a chunk after the last";
+      last = parameters.at("m") == "0";
+      data += payload;
+      at = end + 2;
+    }
+    EXPECT_TRUE(last);
+    EXPECT_EQ(first["a"], "T");
+    EXPECT_EQ(first["f"], "100");
+    EXPECT_EQ(first["i"], "7");
+    EXPECT_EQ(first["c"], "12");
+    EXPECT_EQ(first["r"], "5");
+    EXPECT_EQ(PixelsDifferingFromPng(picture, FromBase64(data)), 0);
+  }
+  EXPECT_EQ(KittyDelete(7), "\x1b_Ga=d,d=I,i=7,q=2\x1b\\");
+}
+
+TEST(ImageProtocols, ItermStreamDecodesToThePicture) {
+  Framebuffer picture = Sampler(720, 348, 2);
+  const std::string png = EncodePng(picture);
+  const std::string stream = ItermImage(png, 40, 15);
+  const std::string head = "\x1b]1337;File=inline=1;size=" + std::to_string(png.size()) +
+                           ";width=40;height=15;preserveAspectRatio=0:";
+  ASSERT_EQ(stream.substr(0, head.size()), head);
+  ASSERT_EQ(stream.back(), '\a');
+  EXPECT_EQ(PixelsDifferingFromPng(picture, FromBase64(std::string_view(stream).substr(
+                                                head.size(), stream.size() - head.size() - 1))),
+            0);
+}
+
+TEST(ImageProtocols, Base64OfEveryLengthModuloThree) {
+  EXPECT_EQ(Base64(""), "");
+  EXPECT_EQ(Base64("f"), "Zg==");
+  EXPECT_EQ(Base64("fo"), "Zm8=");
+  EXPECT_EQ(Base64("foo"), "Zm9v");
+  EXPECT_EQ(Base64(std::string_view("\xff\xfe\x00\x80", 4)), "//4AgA==");
+}
 
 // The cells a terminal shows for some output.
 class VirtualTerminal {
@@ -169,47 +292,149 @@ TEST(PresenterPicture, FitsTheScreenShape) {
   EXPECT_EQ(FitDisplayAspect(40, 100, 1.0, kScreenDisplayAspect).height, 30);
 }
 
+PresenterEnvironment Environment(std::string display, std::string wayland,
+                                 std::string presenter = "", std::string termProgram = "",
+                                 std::string lcTerminal = "", std::string term = "xterm") {
+  PresenterEnvironment environment;
+  environment.display = std::move(display);
+  environment.waylandDisplay = std::move(wayland);
+  environment.presenter = std::move(presenter);
+  environment.termProgram = std::move(termProgram);
+  environment.lcTerminal = std::move(lcTerminal);
+  environment.term = std::move(term);
+  return environment;
+}
+
 TEST(PresenterChoice, FollowsTerminalDisplayAndLibraries) {
   const PresenterLibraries both{true, true};
   const PresenterLibraries windowOnly{false, true};
   const PresenterLibraries sixelOnly{true, false};
   const PresenterLibraries none{false, false};
-  const std::vector<int> sixelTerminal = {62, 4, 22};
-  const std::vector<int> plainTerminal = {1, 2};
+  const TerminalReplies sixelTerminal{{62, 4, 22}, false};
+  const TerminalReplies plainTerminal{{1, 2}, false};
+  const TerminalReplies kittyTerminal{{62, 22}, true};
+  const TerminalReplies kittyAndSixel{{62, 4, 22}, true};
   struct Case {
-    std::string display;
-    std::string wayland;
-    std::vector<int> attributes;
+    PresenterEnvironment environment;
+    TerminalReplies replies;
     PresenterLibraries libraries;
     PresenterKind expected;
   };
   const Case cases[] = {
-      {"", "", sixelTerminal, both, PresenterKind::kSixel},
-      {":0", "", sixelTerminal, both, PresenterKind::kSixel},
-      {":0", "", sixelTerminal, windowOnly, PresenterKind::kWindow},
-      {":0", "", plainTerminal, both, PresenterKind::kWindow},
-      {"", "wayland-0", plainTerminal, both, PresenterKind::kWindow},
-      {"", "", plainTerminal, both, PresenterKind::kHalfBlocks},
-      {"", "", {}, both, PresenterKind::kHalfBlocks},
-      {":0", "", plainTerminal, sixelOnly, PresenterKind::kHalfBlocks},
-      {"", "", sixelTerminal, none, PresenterKind::kHalfBlocks},
-      {"", "", {64, 1, 2, 6, 9, 15, 18, 21, 22}, both, PresenterKind::kHalfBlocks},
+      {Environment("", ""), sixelTerminal, both, PresenterKind::kSixel},
+      {Environment(":0", ""), sixelTerminal, both, PresenterKind::kSixel},
+      {Environment(":0", ""), sixelTerminal, windowOnly, PresenterKind::kWindow},
+      {Environment(":0", ""), plainTerminal, both, PresenterKind::kWindow},
+      {Environment("", "wayland-0"), plainTerminal, both, PresenterKind::kWindow},
+      {Environment("", ""), plainTerminal, both, PresenterKind::kCells},
+      {Environment("", ""), {}, both, PresenterKind::kCells},
+      {Environment(":0", ""), plainTerminal, sixelOnly, PresenterKind::kCells},
+      {Environment("", ""), sixelTerminal, none, PresenterKind::kCells},
+      {Environment("", ""), {{64, 1, 2, 6, 9, 15, 18, 21, 22}, false}, both, PresenterKind::kCells},
       // The first number is the device class, not a feature.
-      {"", "", {4, 6}, both, PresenterKind::kHalfBlocks},
+      {Environment("", ""), {{4, 6}, false}, both, PresenterKind::kCells},
+      // The terminal's own images come first, kitty's before iTerm2's before sixels.
+      {Environment(":0", ""), kittyTerminal, both, PresenterKind::kKitty},
+      {Environment("", ""), kittyAndSixel, both, PresenterKind::kKitty},
+      {Environment("", "", "", "WezTerm"), kittyAndSixel, both, PresenterKind::kKitty},
+      {Environment(":0", "", "", "iTerm.app"), sixelTerminal, both, PresenterKind::kIterm},
+      {Environment("", "", "", "", "iTerm2"), plainTerminal, none, PresenterKind::kIterm},
+      {Environment("", "", "", "mintty"), plainTerminal, none, PresenterKind::kIterm},
+      {Environment("", "", "", "Apple_Terminal"), plainTerminal, none, PresenterKind::kCells},
+      // tmux and screen pass no images on, whatever the terminal around them is.
+      {Environment("", "", "", "", "iTerm2", "tmux-256color"), plainTerminal, none,
+       PresenterKind::kCells},
+      {Environment("", "", "", "", "iTerm2", "screen.xterm-256color"), sixelTerminal, both,
+       PresenterKind::kSixel},
+      // KORVAL_PRESENTER forces one, in any case; what the build lacks gives the cell picture.
+      {Environment(":0", "", "blocks"), kittyAndSixel, both, PresenterKind::kHalfBlocks},
+      {Environment("", "", "Kitty"), plainTerminal, none, PresenterKind::kKitty},
+      {Environment("", "", "iterm"), plainTerminal, none, PresenterKind::kIterm},
+      {Environment("", "", "CELLS"), kittyAndSixel, both, PresenterKind::kCells},
+      {Environment("", "", "sixel"), plainTerminal, both, PresenterKind::kSixel},
+      {Environment("", "", "sixel"), sixelTerminal, windowOnly, PresenterKind::kCells},
+      {Environment("", "", "window"), sixelTerminal, both, PresenterKind::kWindow},
+      {Environment(":0", "", "window"), plainTerminal, sixelOnly, PresenterKind::kCells},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "DISPLAY=" << c.display << " WAYLAND_DISPLAY=" << c.wayland
-                                    << " attributes " << testing::PrintToString(c.attributes));
-    EXPECT_EQ(ChoosePresenter({c.display, c.wayland, ""}, c.attributes, c.libraries), c.expected);
+    const PresenterEnvironment& e = c.environment;
+    SCOPED_TRACE(testing::Message()
+                 << "DISPLAY=" << e.display << " WAYLAND_DISPLAY=" << e.waylandDisplay
+                 << " KORVAL_PRESENTER=" << e.presenter << " TERM_PROGRAM=" << e.termProgram
+                 << " LC_TERMINAL=" << e.lcTerminal << " TERM=" << e.term << " attributes "
+                 << testing::PrintToString(c.replies.deviceAttributes) << " kitty "
+                 << c.replies.kittyGraphics);
+    EXPECT_EQ(ChoosePresenter(c.environment, c.replies, c.libraries), c.expected);
   }
   EXPECT_TRUE(IsDesktopVideoDriver("x11"));
   EXPECT_TRUE(IsDesktopVideoDriver("wayland"));
   EXPECT_FALSE(IsDesktopVideoDriver("offscreen"));
   EXPECT_FALSE(IsDesktopVideoDriver("dummy"));
   EXPECT_FALSE(IsDesktopVideoDriver(""));
-  EXPECT_EQ(ChooseCellColors({"", "", "truecolor"}), CellColors::kTrueColor);
-  EXPECT_EQ(ChooseCellColors({"", "", "24bit"}), CellColors::kTrueColor);
-  EXPECT_EQ(ChooseCellColors({"", "", ""}), CellColors::kPalette256);
+  PresenterEnvironment colors;
+  colors.colorTerm = "truecolor";
+  EXPECT_EQ(ChooseCellColors(colors), CellColors::kTrueColor);
+  colors.colorTerm = "24bit";
+  EXPECT_EQ(ChooseCellColors(colors), CellColors::kTrueColor);
+  colors.colorTerm = "";
+  EXPECT_EQ(ChooseCellColors(colors), CellColors::kPalette256);
+}
+
+TEST(PresenterSetting, NamesEveryPresenterAndRefusesOthers) {
+  EXPECT_FALSE(PresenterForSetting("").forced.has_value());
+  EXPECT_TRUE(PresenterForSetting("").known);
+  for (const NamedPresenter& named : kPresenterNames) {
+    EXPECT_EQ(PresenterForSetting(named.name).forced, named.kind) << named.name;
+  }
+  EXPECT_EQ(PresenterForSetting("BLOCKS").forced, PresenterKind::kHalfBlocks);
+  for (const char* unknown : {"sixels", "half", " cells", "iTerm2"}) {
+    EXPECT_FALSE(PresenterForSetting(unknown).known) << unknown;
+  }
+  EXPECT_EQ(PresenterNameList(), "sixel, kitty, iterm, window, cells or blocks");
+  EXPECT_FALSE(MayAskKittyGraphics(Environment("", "", "", "", "", "linux")));
+  EXPECT_TRUE(MayAskKittyGraphics(Environment("", "", "", "", "", "xterm-kitty")));
+}
+
+// The whole way from a picture to the key that ends it, on a terminal over pipes that answers
+// as recorded.
+TEST(PresentPicture, EachWayShowsThePictureAndLeavesTheTerminalCleared) {
+  Framebuffer picture = Sampler(64, 30, 16);
+  picture.record().marks.push_back({20, 10, 2, 2, Marker::kCircle, 15});
+  constexpr std::string_view kKittyReply = "\x1b_Gi=31;OK\x1b\\\x1b[?62;c";
+  constexpr std::string_view kPlainReply = "\x1b[?64;1;2;6;22c";
+  struct Case {
+    const char* what;
+    std::string presenter;
+    std::string termProgram;
+    std::string_view reply;
+    std::string shown;  // in what the terminal is sent
+  };
+  const Case cases[] = {
+      {"kitty, asked", "", "", kKittyReply, "\x1b_Ga=T,f=100,t=d,i=4057,"},
+      {"iTerm2, by its name", "", "iTerm.app", kPlainReply, "\x1b]1337;File=inline=1;"},
+      {"cells, in a terminal without images", "", "", kPlainReply, "\u25CF"},
+      {"cells, forced", "cells", "", "", "\u25CF"},
+      {"blocks, forced", "blocks", "", "", "\u2580"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PipeTerminal pipe;
+    pipe.Type(std::string(c.reply) + "q");
+    PresenterEnvironment environment;
+    environment.term = "xterm-256color";
+    environment.presenter = c.presenter;
+    environment.termProgram = c.termProgram;
+    EXPECT_EQ(PresentPicture(pipe.terminal(), picture, environment, {false, false}), 'q');
+    const std::string sent = pipe.Displayed();
+    // The terminal is asked only when the choice is its own.
+    EXPECT_EQ(sent.find("\x1b[c") != std::string::npos, c.presenter.empty());
+    EXPECT_NE(sent.find(c.shown), std::string::npos);
+    // A kitty image is deleted when the key comes; then the terminal is cleared.
+    const std::string end = "\x1b[0m\x1b[2J\x1b[H\x1b[?25h";
+    const std::string kittyEnd = KittyDelete(4057) + end;
+    EXPECT_TRUE(sent.ends_with(c.reply == kKittyReply ? kittyEnd : end));
+    EXPECT_EQ(sent.ends_with(kittyEnd), c.reply == kKittyReply);
+  }
 }
 
 }  // namespace

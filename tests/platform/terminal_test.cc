@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/presenter_choice.h"
+#include "support/pipe_terminal.h"
 #include "ui/console.h"
 #include "ui/failures.h"
 
@@ -19,56 +21,6 @@ namespace korval {
 namespace {
 
 using std::chrono::milliseconds;
-
-// A Terminal over two pipes: the test types into one and reads what the terminal wrote from
-// the other.
-class PipeTerminal {
- public:
-  PipeTerminal() {
-    EXPECT_EQ(::pipe2(keyboard_, O_CLOEXEC), 0);
-    EXPECT_EQ(::pipe2(display_, O_CLOEXEC | O_NONBLOCK), 0);
-    terminal_.emplace(keyboard_[0], display_[1]);
-  }
-  ~PipeTerminal() {
-    terminal_.reset();
-    for (int fd : {keyboard_[0], keyboard_[1], display_[0], display_[1]}) {
-      if (fd >= 0) ::close(fd);
-    }
-  }
-
-  Terminal& terminal() { return *terminal_; }
-  void Type(std::string_view bytes) {
-    ASSERT_EQ(::write(keyboard_[1], bytes.data(), bytes.size()),
-              static_cast<ssize_t>(bytes.size()));
-  }
-  void HangUp() {
-    ::close(keyboard_[1]);
-    keyboard_[1] = -1;
-  }
-  std::string Displayed() {
-    std::string out;
-    char buffer[1024];
-    ssize_t count;
-    while ((count = ::read(display_[0], buffer, sizeof buffer)) > 0) {
-      out.append(buffer, static_cast<std::size_t>(count));
-    }
-    return out;
-  }
-  // The keys typed so far.
-  std::vector<int> Keys() {
-    std::vector<int> keys;
-    for (;;) {
-      const TerminalInput input = terminal_->ReadInput(milliseconds(0));
-      if (input.kind != TerminalInput::Kind::kKey) return keys;
-      keys.push_back(input.key);
-    }
-  }
-
- private:
-  int keyboard_[2] = {-1, -1};
-  int display_[2] = {-1, -1};
-  std::optional<Terminal> terminal_;
-};
 
 TEST(Terminal, KeysFromTheirBytes) {
   constexpr int kNone = kNonCharacterKey;
@@ -95,16 +47,21 @@ TEST(Terminal, KeysFromTheirBytes) {
       {"\x1b\x1b", {kEscapeKey, kEscapeKey}},
       {"\x1b\x1b[B", {kEscapeKey, kNone}},
       {"\x1bx", {kEscapeKey, 'x'}},
-      // One UTF-8 character is one key: Latin-1 letters by their code, others non-character.
+      // One UTF-8 character is one key, its code point; a form that is not UTF-8's own (too
+      // long, a surrogate) is no character.
       {"\xc3\xa9", {0xE9}},
       {"\xc2\xb5x", {0xB5, 'x'}},
-      {"\xe2\x82\xac", {kNone}},
-      {"\xf0\x9f\x98\x80", {kNone}},
+      {"\xe2\x82\xac", {0x20AC}},
+      {"\xe6\x95\xb0", {0x6570}},
+      {"\xf0\x9f\x98\x80", {0x1F600}},
+      {"\xe0\x81\x81", {kNone}},
+      {"\xed\xa0\x80", {kNone}},
       // Bytes that are not UTF-8 stand for themselves.
       {"\xe9x", {0xE9, 'x'}},
       {"\x80", {0x80}},
-      // A device attributes reply that arrives late is not a key.
+      // A device attributes reply that arrives late is not a key, nor a graphics reply.
       {"\x1b[?62;4c5", {'5'}},
+      {"\x1b_Gi=31;OK\x1b\\5", {'5'}},
   };
   for (const Case& c : cases) {
     PipeTerminal pipe;
@@ -121,6 +78,19 @@ TEST(Terminal, EndOfInputEndsTheSessionAfterTheKeysTyped) {
   EXPECT_THROW(pipe.terminal().ReadInput(), InputEnded);
 }
 
+TEST(Terminal, WaitForEscapeKeepsTheOtherKeysForLater) {
+  PipeTerminal pipe;
+  pipe.Type("ab\x1b[Ac");
+  EXPECT_EQ(pipe.terminal().EscapeTypedWithin(milliseconds(10)).kind,
+            TerminalInput::Kind::kTimeout);
+  pipe.Type("\x1b");
+  const TerminalInput escape = pipe.terminal().EscapeTypedWithin(milliseconds(5000));
+  EXPECT_EQ(escape.kind, TerminalInput::Kind::kKey);
+  EXPECT_EQ(escape.key, kEscapeKey);
+  pipe.Type("d");
+  EXPECT_EQ(pipe.Keys(), (std::vector<int>{'a', 'b', kNonCharacterKey, 'c', 'd'}));
+}
+
 TEST(Terminal, DeviceAttributesAskedOnceAndKeysTypedMeanwhileKept) {
   PipeTerminal pipe;
   pipe.Type("7\x1b[?64;4;22c");
@@ -129,6 +99,39 @@ TEST(Terminal, DeviceAttributesAskedOnceAndKeysTypedMeanwhileKept) {
   EXPECT_EQ(pipe.Keys(), (std::vector<int>{'7'}));
   pipe.terminal().DeviceAttributes();
   EXPECT_EQ(pipe.Displayed(), "");
+}
+
+// What real terminals answered to the kitty graphics query followed by CSI c, as recorded from
+// them, and the presenter each then gets.
+TEST(Terminal, PictureSupportFromRecordedReplies) {
+  struct Case {
+    const char* terminal;
+    const char* reply;
+    bool kitty;
+    PresenterKind presenter;
+  };
+  const Case cases[] = {
+      {"kitty 0.26.5", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", true, PresenterKind::kKitty},
+      {"xterm 379 -ti vt340", "\x1b[?63;1;2;4;6;9;15;16;22;28c", false, PresenterKind::kSixel},
+      {"xterm 379", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", false, PresenterKind::kCells},
+      {"libvterm", "\x1b[?1;2c", false, PresenterKind::kCells},
+      {"a terminal that refuses the query", "\x1b_Gi=31;EINVAL:unsupported\x1b\\\x1b[?62;c", false,
+       PresenterKind::kCells},
+  };
+  const PresenterLibraries libraries{true, false};  // sixel, no window
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.terminal);
+    PipeTerminal pipe;
+    pipe.Type(std::string("7") + c.reply);
+    EXPECT_EQ(pipe.terminal().AnswersKittyGraphics(milliseconds(5000)), c.kitty);
+    EXPECT_EQ(pipe.Displayed(), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c");
+    const TerminalReplies replies{pipe.terminal().DeviceAttributes(), c.kitty};
+    EXPECT_EQ(ChoosePresenter(PresenterEnvironment{}, replies, libraries), c.presenter);
+    // Asked once; the key typed before the reply is kept.
+    pipe.terminal().AnswersKittyGraphics();
+    EXPECT_EQ(pipe.Displayed(), "");
+    EXPECT_EQ(pipe.Keys(), (std::vector<int>{'7'}));
+  }
 }
 
 TEST(Terminal, DeviceAttributesOfASilentTerminalAreEmpty) {

@@ -155,6 +155,25 @@ TEST_F(HeaderTest, BarDrawnTwiceTakesTenRowsOnce) {
   EXPECT_EQ(device().Picture().Pixel(1, 11), 0);
 }
 
+TEST_F(HeaderTest, TitleIsCentredByItsCharactersNotItsBytes) {
+  // "éH" is two characters in three bytes: centred as two, x = 315; the é has no glyph and
+  // takes its room, so the H stands at 321, as the second H of "HH" does.
+  kernel().SetWindowTitle(1, "\xc3\xa9H");
+  kernel().DrawWindowFrame();
+  PixelSet titleHoles;
+  for (int y = 0; y <= 9; ++y) {
+    for (int x = 0; x <= 639; ++x) {
+      if (device().Picture().Pixel(x, y) == 0) titleHoles.insert({x, y});
+    }
+  }
+  EXPECT_EQ(titleHoles, GlyphPixels(kGlyphH, 321, 3, 1));
+  // 80 characters are kept, whatever their bytes.
+  std::string longTitle;
+  for (int i = 0; i < 90; ++i) longTitle += "\xc3\xa9";
+  kernel().SetWindowTitle(1, longTitle);
+  EXPECT_EQ(state().Window(1).headerText.size(), 160u);
+}
+
 TEST_F(HeaderTest, HeaderTooLongForTheWindowGivesAPlainFrame) {
   kernel().SetWindowRect(2, 0, 0, 9, 100);  // 80 pixels wide: 6 * 13 is not below 79 - 4
   kernel().SetWindowTitle(2, "THIRTEEN CHRS");

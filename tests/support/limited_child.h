@@ -1,11 +1,13 @@
 #pragma once
 
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <fstream>
+#include <string>
+
+#include "support/child_process.h"
 
 namespace korval {
 
@@ -29,19 +31,13 @@ inline std::size_t AddressSpaceInUse() {
 // `check` returned true.
 template <class Check>
 bool PassesInLimitedChild(std::size_t headroom, Check check) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const rlimit limit{AddressSpaceInUse() + headroom, AddressSpaceInUse() + headroom};
-    bool passed = false;
-    try {
-      passed = (!kAddressSpaceCanBeLimited || ::setrlimit(RLIMIT_AS, &limit) == 0) && check();
-    } catch (...) {
-    }
-    ::_exit(passed ? 0 : 1);
-  }
-  int status = 0;
-  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
+  const ChildOutcome outcome = InChildProcess([&]() -> std::string {
+    const rlim_t most = AddressSpaceInUse() + headroom;
+    const rlimit limit{most, most};
+    if (kAddressSpaceCanBeLimited && ::setrlimit(RLIMIT_AS, &limit) != 0) return "no limit";
+    return check() ? "passed" : "failed";
+  });
+  return outcome.exitCode == 0 && outcome.text == "passed";
 }
 
 }  // namespace korval

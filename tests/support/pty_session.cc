@@ -29,7 +29,8 @@ using Clock = std::chrono::steady_clock;
 // Everything exec needs, prepared before fork so that the child only makes system calls.
 class ExecPlan {
  public:
-  explicit ExecPlan(const ProgramLaunch& launch) : directory_(launch.workingDirectory) {
+  explicit ExecPlan(const ProgramLaunch& launch)
+      : directory_(launch.workingDirectory), limits_(launch.limits) {
     arguments_.push_back(launch.program);
     for (const std::string& argument : launch.arguments) arguments_.push_back(argument);
     for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -55,6 +56,10 @@ class ExecPlan {
     for (int signal = 1; signal < 32; ++signal) ::signal(signal, SIG_DFL);
     const rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
+    for (const auto& [resource, value] : limits_) {
+      const rlimit limit{value, value};
+      if (::setrlimit(resource, &limit) != 0) ::_exit(126);
+    }
     if (!directory_.empty() && ::chdir(directory_.c_str()) != 0) ::_exit(126);
     ::execve(argv_[0], argv_.data(), envp_.data());
     ::_exit(127);
@@ -62,6 +67,7 @@ class ExecPlan {
 
  private:
   std::string directory_;
+  std::vector<std::pair<int, rlim_t>> limits_;
   std::vector<std::string> arguments_;
   std::vector<std::string> environment_;
   std::vector<char*> argv_;
@@ -92,12 +98,17 @@ int Milliseconds(Clock::duration duration) {
 }  // namespace
 
 ProgramLaunch KorvalProgram(std::vector<std::string> arguments) {
-  // Print jobs go nowhere, whatever the machine's printer.
-  return {
-      KORVAL_BINARY_DIR "/korval", std::move(arguments), {{"KORVAL_PRINTER", "/dev/null"}}, "", {}};
+  // Print jobs go nowhere, whatever the machine's printer; graphs are shown as the virtual
+  // terminal takes them, whatever terminal the tests run in.
+  return {KORVAL_BINARY_DIR "/korval",
+          std::move(arguments),
+          {{"KORVAL_PRINTER", "/dev/null"}},
+          "",
+          {"TERM_PROGRAM", "LC_TERMINAL", "KORVAL_PRESENTER"},
+          {}};
 }
 
-PtySession::PtySession(const ProgramLaunch& launch, int columns, int rows)
+PtySession::PtySession(const ProgramLaunch& launch, int columns, int rows, PtyStart start)
     : screen_(columns, rows) {
   winsize size{};
   size.ws_col = static_cast<unsigned short>(columns);
@@ -105,6 +116,7 @@ PtySession::PtySession(const ProgramLaunch& launch, int columns, int rows)
   if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) Fail("openpty");
   ::fcntl(master_, F_SETFD, FD_CLOEXEC);
   ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+  if (::tcgetattr(slave_, &initialModes_) != 0) Fail("tcgetattr");
   ProgramLaunch withTerm = launch;
   bool termGiven = false;
   for (const auto& [key, value] : launch.environment) termGiven = termGiven || key == "TERM";
@@ -114,8 +126,12 @@ PtySession::PtySession(const ProgramLaunch& launch, int columns, int rows)
   child_ = ::fork();
   if (child_ < 0) Fail("fork");
   if (child_ == 0) {
-    ::setsid();
-    ::ioctl(slave_, TIOCSCTTY, 0);
+    if (start == PtyStart::kShellJob) {
+      ::setpgid(0, 0);
+    } else {
+      ::setsid();
+      ::ioctl(slave_, TIOCSCTTY, 0);
+    }
     ::dup2(slave_, STDIN_FILENO);
     ::dup2(slave_, STDOUT_FILENO);
     ::dup2(slave_, STDERR_FILENO);
@@ -220,6 +236,32 @@ std::optional<ProcessEnd> PtySession::WaitForExit(std::chrono::milliseconds time
   return end_;
 }
 
+::testing::AssertionResult PtySession::WaitForStop(std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    while (ReadOutput(std::chrono::milliseconds(0))) {
+    }
+    if (!running()) return ::testing::AssertionFailure() << "the program ended\n" << Dump();
+    int status = 0;
+    const pid_t changed = ::waitpid(child_, &status, WUNTRACED | WNOHANG);
+    if (changed == child_ && WIFSTOPPED(status)) return ::testing::AssertionSuccess();
+    if (changed == child_) {
+      end_ = DecodeStatus(status);
+      return ::testing::AssertionFailure() << "the program ended\n" << Dump();
+    }
+    if (Clock::now() >= deadline) {
+      return ::testing::AssertionFailure() << "timed out waiting for the program to stop\n"
+                                           << Dump();
+    }
+    ReadOutput(std::chrono::milliseconds(20));
+  }
+}
+
+void PtySession::ShellTakesTheTerminal(std::string_view shellText) {
+  if (::tcsetattr(slave_, TCSANOW, &initialModes_) != 0) Fail("tcsetattr");
+  WriteAll(slave_, shellText);
+}
+
 TerminalModes PtySession::Modes() const {
   termios modes{};
   if (::tcgetattr(slave_, &modes) != 0) Fail("tcgetattr");
@@ -237,10 +279,16 @@ std::string PtySession::Dump() const {
   return out.str();
 }
 
-PipedRun RunWithInputFile(const ProgramLaunch& launch, const std::string& inputPath,
-                          std::chrono::milliseconds timeout) {
+namespace {
+
+// Runs the program on the input file; standard error and, unless `lost` says where else it
+// goes, standard output are collected.
+PipedRun RunCollecting(const ProgramLaunch& launch, const std::string& inputPath,
+                       std::optional<LostOutput> lost, std::chrono::milliseconds timeout) {
   const int input = ::open(inputPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (input < 0) Fail("opening the input");
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  if (full < 0) Fail("opening /dev/full");
   int output[2];
   if (::pipe2(output, O_CLOEXEC) != 0) Fail("pipe");
   const ExecPlan plan(launch);
@@ -248,10 +296,17 @@ PipedRun RunWithInputFile(const ProgramLaunch& launch, const std::string& inputP
   if (child < 0) Fail("fork");
   if (child == 0) {
     ::dup2(input, STDIN_FILENO);
-    ::dup2(output[1], STDOUT_FILENO);
+    if (!lost) {
+      ::dup2(output[1], STDOUT_FILENO);
+    } else if (*lost == LostOutput::kFullDevice) {
+      ::dup2(full, STDOUT_FILENO);
+    } else {
+      ::close(STDOUT_FILENO);
+    }
     ::dup2(output[1], STDERR_FILENO);
     plan.Exec();
   }
+  ::close(full);
   ::close(input);
   ::close(output[1]);
 
@@ -286,8 +341,9 @@ PipedRun RunWithInputFile(const ProgramLaunch& launch, const std::string& inputP
   return run;
 }
 
-PipedRun RunPiped(const ProgramLaunch& launch, std::string_view input,
-                  std::chrono::milliseconds timeout) {
+// Runs `run` with the input in a temporary file.
+template <class Run>
+PipedRun WithInputFile(std::string_view input, Run run) {
   std::string path = (std::getenv("TMPDIR") != nullptr ? std::string(std::getenv("TMPDIR"))
                                                        : std::string("/tmp")) +
                      "/korval-input-XXXXXX";
@@ -295,9 +351,28 @@ PipedRun RunPiped(const ProgramLaunch& launch, std::string_view input,
   if (fd < 0) Fail("creating the input file");
   WriteAll(fd, input);
   ::close(fd);
-  PipedRun run = RunWithInputFile(launch, path, timeout);
+  PipedRun result = run(path);
   ::unlink(path.c_str());
-  return run;
+  return result;
+}
+
+}  // namespace
+
+PipedRun RunWithInputFile(const ProgramLaunch& launch, const std::string& inputPath,
+                          std::chrono::milliseconds timeout) {
+  return RunCollecting(launch, inputPath, std::nullopt, timeout);
+}
+
+PipedRun RunWithLostOutput(const ProgramLaunch& launch, std::string_view input, LostOutput lost) {
+  return WithInputFile(input, [&](const std::string& path) {
+    return RunCollecting(launch, path, lost, kSessionTimeout);
+  });
+}
+
+PipedRun RunPiped(const ProgramLaunch& launch, std::string_view input,
+                  std::chrono::milliseconds timeout) {
+  return WithInputFile(
+      input, [&](const std::string& path) { return RunWithInputFile(launch, path, timeout); });
 }
 
 }  // namespace korval

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <functional>
@@ -19,17 +21,19 @@ namespace korval {
 inline constexpr std::chrono::milliseconds kSessionTimeout{15000};
 
 // A program to start: its path, arguments, environment settings added to (or replacing those
-// of) the test's own environment, its working directory (empty: the test's), and variables of
-// the test's environment left out.
+// of) the test's own environment, its working directory (empty: the test's), variables of the
+// test's environment left out, and resource limits (RLIMIT_..., value) set for it alone.
 struct ProgramLaunch {
   std::string program;
   std::vector<std::string> arguments;
   std::vector<std::pair<std::string, std::string>> environment;
   std::string workingDirectory;
   std::vector<std::string> unsetEnvironment;
+  std::vector<std::pair<int, rlim_t>> limits;
 };
 
-// The built korval program (KORVAL_BINARY_DIR).
+// The built korval program (KORVAL_BINARY_DIR), without the settings of the tests' own terminal
+// that choose how a graph is shown.
 ProgramLaunch KorvalProgram(std::vector<std::string> arguments = {});
 
 // How a process ended: its exit status, or the signal that ended it (exitCode -1 then).
@@ -44,6 +48,14 @@ struct TerminalModes {
   bool echo;
 };
 
+// How the program is started in its pseudo-terminal:
+// - kSessionLeader: in a session of its own whose controlling terminal it is, as a login
+//   starts a shell (size changes reach it as SIGWINCH);
+// - kShellJob: as a shell with job control starts a command, in a process group of its own
+//   whose parent (the test) is in the same session, so that SIGTSTP stops it as it stops a job
+//   (the pseudo-terminal is then not its controlling terminal).
+enum class PtyStart { kSessionLeader, kShellJob };
+
 // A program running in a pseudo-terminal (TERM=xterm-256color unless the launch sets or unsets
 // TERM) whose output drives a
 // VirtualTerminal of the same size, so tests see the screen a user would see. The virtual
@@ -51,7 +63,8 @@ struct TerminalModes {
 // limit and reports failure instead of hanging; a program still running at the end is killed.
 class PtySession {
  public:
-  explicit PtySession(const ProgramLaunch& launch, int columns = 80, int rows = 25);
+  explicit PtySession(const ProgramLaunch& launch, int columns = 80, int rows = 25,
+                      PtyStart start = PtyStart::kSessionLeader);
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
@@ -73,6 +86,12 @@ class PtySession {
   void Pump(std::chrono::milliseconds duration);
   // Waits for the program to end, reading its output meanwhile; nullopt when it did not.
   std::optional<ProcessEnd> WaitForExit(std::chrono::milliseconds timeout = kSessionTimeout);
+  // Waits until the program has stopped (by a signal), reading its output meanwhile.
+  ::testing::AssertionResult WaitForStop(std::chrono::milliseconds timeout = kSessionTimeout);
+  // What a shell does when its job stops: the terminal's modes as they were before the
+  // program started (line editing and echo), and its own text written on whatever screen is
+  // shown.
+  void ShellTakesTheTerminal(std::string_view shellText);
 
   const VirtualTerminal& screen() const { return screen_; }
   bool alternateScreen() const { return screen_.alternateScreen(); }
@@ -92,6 +111,7 @@ class PtySession {
   VirtualTerminal screen_;
   int master_ = -1;
   int slave_ = -1;  // kept open so the terminal's modes can still be read after the end
+  termios initialModes_{};
   pid_t child_ = -1;
   std::optional<ProcessEnd> end_;
   std::string output_;
@@ -108,5 +128,11 @@ PipedRun RunPiped(const ProgramLaunch& launch, std::string_view input,
 // The same with standard input opened on a file.
 PipedRun RunWithInputFile(const ProgramLaunch& launch, const std::string& inputPath,
                           std::chrono::milliseconds timeout = kSessionTimeout);
+
+// Standard output that cannot take what is written: the full device, or none at all (closed).
+enum class LostOutput { kFullDevice, kClosed };
+// A program run with its standard input from a string and its standard output lost; output
+// holds what it wrote on standard error.
+PipedRun RunWithLostOutput(const ProgramLaunch& launch, std::string_view input, LostOutput lost);
 
 }  // namespace korval

@@ -1,5 +1,7 @@
 #include "support/screen_console.h"
 
+#include "ui/characters.h"
+
 namespace korval {
 
 void ScreenConsole::PressKeys(std::string_view keys) {
@@ -8,6 +10,11 @@ void ScreenConsole::PressKeys(std::string_view keys) {
 
 void ScreenConsole::Type(std::string_view line) {
   PressKeys(line);
+  keys_.push_back(kEnterKey);
+}
+
+void ScreenConsole::TypeCharacters(std::string_view utf8) {
+  ForEachCharacter(utf8, [this](char32_t c) { keys_.push_back(static_cast<int>(c)); });
   keys_.push_back(kEnterKey);
 }
 
@@ -22,6 +29,14 @@ int ScreenConsole::ReadKeyboardKey() {
   const int key = keys_.front();
   keys_.pop_front();
   return key;
+}
+
+bool ScreenConsole::EscapeWithin(std::chrono::milliseconds wait) {
+  if (!keys_.empty() && keys_.front() == kEscapeKey) {
+    keys_.pop_front();
+    return true;
+  }
+  return Console::EscapeWithin(wait);
 }
 
 void ScreenConsole::WriteToScreen(std::string_view text) {

@@ -26,6 +26,9 @@ class ScreenConsole : public Console {
   void PressKey(int key) { keys_.push_back(key); }
   // Queues a typed line followed by Enter.
   void Type(std::string_view line);
+  // Queues a typed line of UTF-8 text followed by Enter, one key per character as a terminal
+  // delivers them (Type queues one key per byte).
+  void TypeCharacters(std::string_view utf8);
   std::size_t PendingKeys() const { return keys_.size(); }
 
   const TextScreen& screen() const { return screen_; }
@@ -37,6 +40,8 @@ class ScreenConsole : public Console {
   int CursorColumn() const override { return screen_.column(); }
   int CursorRow() const override { return screen_.row(); }
   void SetColors(int text, int background) override { screen_.SetColors(text, background); }
+  // Takes a scripted Escape when it is the next key; other keys stay for the reads.
+  bool EscapeWithin(std::chrono::milliseconds wait) override;
 
  protected:
   int ReadKeyboardKey() override;

@@ -40,6 +40,29 @@ TEST(Prompts, InvalidRealExplainsThePositionAndOffersTheChoice) {
   }
 }
 
+// The character refused is shown whole, whatever its length in UTF-8, at its place in the
+// text as the user counts; a line cut to the 80 characters a prompt considers cuts none.
+TEST(Prompts, RefusedCharacterIsShownWhole) {
+  const struct {
+    std::string typed;
+    std::string found;
+  } cases[] = {
+      {"1\u00e9", "A \"\u00e9\" was detected at position 2 in the entered value."},
+      {"\u20ac5", "A \"\u20ac\" was detected at position 1 in the entered value."},
+      {"2.5\u6570", "A \"\u6570\" was detected at position 4 in the entered value."},
+      {std::string(79, '1') + "\u00e9\u00e9",
+       "A \"\u00e9\" was detected at position 80 in the entered value."},
+  };
+  for (const auto& c : cases) {
+    ScreenConsole console;
+    console.TypeCharacters(c.typed);
+    console.PressKeys("2");
+    double target = 7;
+    EXPECT_EQ(ReadRealEntry(console, target), EntryOutcome::kExitToMenu);
+    EXPECT_NE(console.TakeTranscript().find(c.found), std::string::npos) << c.found;
+  }
+}
+
 TEST(Prompts, ChoiceAfterInvalidNumberRepeatsUntilOneOrTwo) {
   ScreenConsole console;
   console.Type("3.0");
@@ -144,6 +167,15 @@ TEST(Prompts, RealBesideThePreviousValueGoesToTheRowAbove) {
   EXPECT_EQ(s.TrimmedRow(8), "Enter your choice (1 or 2 ): 1");
   EXPECT_EQ(s.TrimmedRow(9), "");
   EXPECT_EQ(s.TrimmedRow(10), std::string(29, ' ') + "   Y = ? 2") << s.Text();
+}
+
+// Every character typed is kept, as UTF-8, Latin-1 or not; Backspace takes a whole one.
+TEST(Prompts, TypedLineKeepsEveryCharacter) {
+  ScreenConsole console;
+  console.PressKey('a');
+  for (const int key : {0xE9, 0x20AC, 0x6570, 0x1F600, 0x41}) console.PressKey(key);
+  console.PressKeys("\b\b\r");
+  EXPECT_EQ(console.ReadLine(), "a\u00e9\u20ac\u6570");
 }
 
 TEST(Prompts, TypedLineEditingAndWrapping) {
