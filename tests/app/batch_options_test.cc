@@ -102,6 +102,7 @@ TEST(BatchOptionsTest, RefusesWhatCannotBeUsedAndSaysWhy) {
        "--horizontal A is for forms E, F, I and J only"},
       {{"-f", "A", "-", "x", "-"}, "standard input (-) can be read only once"},
       {{"-f", "A", "--png", "g.png", "x", "y"}, "--png draws the graph of one DATAFILE only"},
+      {{"-f", "A", "--svg", "g.svg", "x", "y"}, "--svg draws the graph of one DATAFILE only"},
       {{"-f", "A", "--lenient", "--plain", "x"},
        "--lenient is for W/N data files; not with --plain, -x, -y or -w"},
       {{"-f", "A", "-y", "3", "--lenient", "x"},
