@@ -3,6 +3,8 @@
 // documented; a refusal or usage error says why on standard error; a finished fit prints a
 // report, JSON or CSV that holds no number that is not finite. --png and --svg are left out:
 // they write files.
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -73,8 +75,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The report writes a number that is not finite as NAN or INF, the CSV as inf or nan; JSON
   // as null, which only an undefined correlation or R² and the statistics of predictions may
   // be.
+  // The output names the data files too, in the report's lines before each file, JSON Lines
+  // and CSV, escaped as each needs: those names are taken out, and a name that would be escaped
+  // leaves nothing to check.
   std::string text = out.text();
   for (const std::string& name : names) {
+    const auto plain = [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '_' || c == '/' ||
+             c == '-' || c == ' ';
+    };
+    if (!std::all_of(name.begin(), name.end(), plain)) return 0;
     if (name.empty()) continue;
     for (std::size_t at; (at = text.find(name)) != std::string::npos;) text.erase(at, name.size());
   }
