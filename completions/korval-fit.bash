@@ -7,7 +7,17 @@ _korval_fit_options='
 -d --degree     1 2 3 4 5
 -n --notation   D S
 -t --table
+--table-format  text csv
 --json
+--jsonl
+--weights       classic relative absolute
+--eval          TEXT
+--lenient
+--plain
+-x --x-column   TEXT
+-y --y-column   TEXT
+-w --weight-column TEXT
+-j --jobs       TEXT
 --png           FILE
 --svg           FILE
 --title         TEXT

@@ -1,8 +1,9 @@
 #include "dataset/data_file.h"
 
-#include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "dataset/number_token.h"
 #include "ui/characters.h"
 #include "ui/number_format.h"
 #include "ui/number_parse.h"
@@ -11,103 +12,165 @@
 namespace korval {
 namespace {
 
-constexpr char kEndOfData = 26;  // Ctrl-Z
+constexpr int kEndOfData = 26;  // Ctrl-Z
 // The first line: weighting factors follow each point, or they do not.
 constexpr char kWeightedLetter = 'W';
 constexpr char kUnweightedLetter = 'N';
-constexpr std::size_t kKeptNumberLength = 64;
 constexpr int kFileNumberWidth = 23;  // 15 significant digits
 // The largest magnitude whose 15-digit text still reads back: values above it (up to the
 // largest double, 1.7976931348623157E+308) would round up to 1.79769313486232E+0308, which is
 // beyond every double.
 constexpr double kLargestFileNumber = 1.79769313486231e308;
 
-bool IsSeparator(char c) {
-  return static_cast<unsigned char>(c) <= 32;
+bool IsSeparator(int c) {
+  return c <= 32;
 }
 
-// Walks the bytes of a data file the way the reader consumes them.
+// A separator within a line: not a line end, and not the end of the data.
+bool IsSeparatorOnLine(char c) {
+  return static_cast<unsigned char>(c) <= 32 && c != '\r' && c != '\n' && c != kEndOfData;
+}
+
+// The data file's bytes as its reader consumes them.
 class DataFileCursor {
  public:
-  explicit DataFileCursor(std::string_view bytes) : bytes_(bytes) {}
+  explicit DataFileCursor(ByteCursor& bytes) : bytes_(bytes) {}
 
   // At the end of the data: the end of the bytes or a Ctrl-Z.
-  bool AtEnd() const { return next_ == bytes_.size() || bytes_[next_] == kEndOfData; }
+  bool AtEnd() {
+    const int c = bytes_.Peek();
+    return c == ByteCursor::kEnd || c == kEndOfData;
+  }
 
   // The first character of the file, a Ctrl-Z for an empty file.
   char FirstCharacter() {
     if (AtEnd()) return kEndOfData;
-    return bytes_[next_++];
+    const auto c = static_cast<char>(bytes_.Peek());
+    bytes_.Skip();
+    return c;
   }
 
   // Drops the rest of the current line with its line end (CR, CR LF or LF alone); stops in
   // front of the end of the data.
   void SkipToNextLine() {
     while (!AtEnd()) {
-      const char c = bytes_[next_++];
+      const int c = bytes_.Peek();
+      bytes_.Skip();
       if (c == '\n') return;
       if (c == '\r') {
-        if (!AtEnd() && bytes_[next_] == '\n') ++next_;
+        if (bytes_.Peek() == '\n') bytes_.Skip();
         return;
       }
     }
   }
 
   void SkipSeparators() {
-    while (!AtEnd() && IsSeparator(bytes_[next_])) ++next_;
+    while (!AtEnd() && IsSeparator(bytes_.Peek())) bytes_.Skip();
+  }
+
+  // Skips blanks, tabs and other control characters up to the end of the line or the data.
+  void SkipSeparatorsOnLine() {
+    for (;;) {
+      const std::string_view run = bytes_.Buffered();
+      std::size_t n = 0;
+      while (n < run.size() && IsSeparatorOnLine(run[n])) ++n;
+      bytes_.SkipWithinLine(n);
+      if (n < run.size() || run.empty()) return;
+    }
+  }
+
+  bool AtLineEnd() {
+    const int c = bytes_.Peek();
+    return c == '\r' || c == '\n';
   }
 
   // The next number into `target`: 0 when the data has ended, otherwise the text up to the
-  // next separator, of which the first 64 characters must form a real. False for a malformed
-  // number, which is kept in `reading`.
+  // next separator, which must form a real. False for a malformed number, which is kept in
+  // `reading`.
   bool ReadNumber(double& target, DataFileReading& reading) {
     SkipSeparators();
-    const std::size_t start = next_;
-    while (next_ < bytes_.size() && !IsSeparator(bytes_[next_])) ++next_;
-    const std::string_view kept = bytes_.substr(start, std::min(next_ - start, kKeptNumberLength));
-    const ParseResult<double> number = ParseReal(kept);
-    target = kept.empty() ? 0 : number.value;
-    if (kept.empty() || number.valid()) return true;
+    if (AtEnd()) {
+      target = 0;
+      return true;
+    }
+    return ReadValue(target, reading);
+  }
+
+  // The value of the text up to the next separator (the caller has skipped those in front of
+  // it, and the data go on) into `target`; false, with `reading` telling why, when it is no
+  // number. The text is also kept in `text` when one is given.
+  bool ReadValue(double& target, DataFileReading& reading, NumberToken* text = nullptr) {
+    // Most numbers stand whole in the buffer, and are read there.
+    const std::string_view run = bytes_.Buffered();
+    std::size_t n = 0;
+    while (n < run.size() && !IsSeparator(static_cast<unsigned char>(run[n]))) ++n;
+    if (n < run.size() && n <= kLongestNumber) {
+      const ParseResult<double> number = ParseReal(run.substr(0, n));
+      if (number.valid()) {
+        if (text != nullptr) {
+          text->Start(bytes_.line());
+          text->Add(run.substr(0, n));
+        }
+        bytes_.SkipWithinLine(n);
+        target = number.value;
+        return true;
+      }
+    }
+    ReadToken(token_);
+    if (text != nullptr) *text = token_;
+    return TakeValue(token_, target, reading);
+  }
+
+  std::int64_t line() const { return bytes_.line(); }
+
+ private:
+  // The text of the next number, up to the next separator (the caller has skipped those in
+  // front of it); it stops when the text grows too long for a number.
+  void ReadToken(NumberToken& token) {
+    token.Start(bytes_.line());
+    for (;;) {
+      const std::string_view run = bytes_.Buffered();
+      std::size_t n = 0;
+      while (n < run.size() && !IsSeparator(static_cast<unsigned char>(run[n]))) ++n;
+      bytes_.SkipWithinLine(n);
+      if (!token.Add(run.substr(0, n)) || n < run.size() || run.empty()) return;
+    }
+  }
+
+  // The value of `token` into `target`; false, with `reading` telling why, when it is none.
+  static bool TakeValue(const NumberToken& token, double& target, DataFileReading& reading) {
+    const std::optional<double> value = token.Value();
+    if (value) {
+      target = *value;
+      return true;
+    }
+    target = 0;
     reading.outcome = DataFileOutcome::kMalformedNumber;
-    reading.line = LineOf(start);
-    reading.text = kept;
+    reading.line = token.line();
+    reading.text = token.Shown();
     return false;
   }
 
- private:
-  // The line (from 1) on which the byte at `position` stands.
-  int LineOf(std::size_t position) const {
-    int line = 1;
-    for (std::size_t i = 0; i < position; ++i) {
-      if (bytes_[i] == '\r' || (bytes_[i] == '\n' && (i == 0 || bytes_[i - 1] != '\r'))) ++line;
-    }
-    return line;
-  }
-
-  std::string_view bytes_;
-  std::size_t next_ = 0;
+  ByteCursor& bytes_;
+  NumberToken token_;
 };
 
-// A value in the file's form; the few largest values are written one 15th-digit step lower,
-// so that the file reads back (the value changes by less than 6E-15 of itself).
-std::string FileNumber(double value) {
-  if (std::fabs(value) > kLargestFileNumber) value = std::copysign(kLargestFileNumber, value);
-  return FormatScientific(value, kFileNumberWidth);
-}
-
-}  // namespace
-
-DataFileReading ReadDataFile(std::string_view bytes) {
-  DataFileReading reading;
-  DataSet& set = reading.data;
-  DataFileCursor file(bytes);
+// Line 1: sets `weighted`; false, with the outcome set, when it is neither W nor N.
+bool ReadFirstLine(DataFileCursor& file, DataFileReading& reading) {
   const char letter = Capital(file.FirstCharacter());
   file.SkipToNextLine();
   if (letter != kWeightedLetter && letter != kUnweightedLetter) {
     reading.outcome = DataFileOutcome::kBadFirstLine;
-    return reading;
+    return false;
   }
-  set.weighted = letter == kWeightedLetter;
+  reading.data.weighted = letter == kWeightedLetter;
+  return true;
+}
+
+DataFileReading ReadLeniently(DataFileCursor& file) {
+  DataFileReading reading;
+  DataSet& set = reading.data;
+  if (!ReadFirstLine(file, reading)) return reading;
   for (;;) {
     if (set.count == kMaxPoints) {
       reading.outcome = DataFileOutcome::kMoreThanMaxPoints;
@@ -123,6 +186,84 @@ DataFileReading ReadDataFile(std::string_view bytes) {
     file.SkipSeparators();
     if (file.AtEnd()) return reading;
   }
+}
+
+std::string NumbersText(std::int64_t count) {
+  return FormatInteger(count) + (count == 1 ? " number" : " numbers");
+}
+
+DataFileReading ReadStrictly(DataFileCursor& file) {
+  DataFileReading reading;
+  DataSet& set = reading.data;
+  if (!ReadFirstLine(file, reading)) return reading;
+  NumberToken third;
+  for (;;) {
+    file.SkipSeparatorsOnLine();
+    if (file.AtEnd()) return reading;
+    if (file.AtLineEnd()) {
+      file.SkipToNextLine();
+      continue;
+    }
+    if (set.count == kMaxPoints) {
+      reading.outcome = DataFileOutcome::kMoreThanMaxPoints;
+      return reading;
+    }
+    const std::int64_t line = file.line();
+    std::array<double, 3> values{};
+    std::int64_t numbers = 0;
+    for (; !file.AtEnd() && !file.AtLineEnd(); file.SkipSeparatorsOnLine()) {
+      double value = 0;
+      if (!file.ReadValue(value, reading, numbers == 2 ? &third : nullptr)) return reading;
+      if (numbers < 3) values[static_cast<std::size_t>(numbers)] = value;
+      ++numbers;
+    }
+    const bool savedWithoutWeight = !set.weighted && numbers == 3 && values[2] == 1;
+    if (numbers != (set.weighted ? 3 : 2) && !savedWithoutWeight) {
+      reading.outcome = DataFileOutcome::kMalformedLine;
+      reading.line = line;
+      if (!set.weighted && numbers == 3) {
+        reading.problem = "weight " + third.Shown() +
+                          " on a point of an N file (line 1 says the points have no weights)";
+      } else if (set.weighted) {
+        reading.problem = NumbersText(numbers) + " where a point of a W file has 3 (X Y weight)";
+      } else {
+        reading.problem = NumbersText(numbers) + " where a point of an N file has 2 (X Y)";
+      }
+      return reading;
+    }
+    const auto p = static_cast<std::size_t>(set.count++);
+    set.x[p] = values[0];
+    set.y[p] = values[1];
+    set.weight[p] = set.weighted ? values[2] : 1;
+    file.SkipToNextLine();
+  }
+}
+
+// A value in the file's form; the few largest values are written one 15th-digit step lower,
+// so that the file reads back (the value changes by less than 6E-15 of itself).
+std::string FileNumber(double value) {
+  if (std::fabs(value) > kLargestFileNumber) value = std::copysign(kLargestFileNumber, value);
+  return FormatScientific(value, kFileNumberWidth);
+}
+
+}  // namespace
+
+std::string DataProblemText(const DataFileReading& reading) {
+  if (reading.outcome == DataFileOutcome::kMalformedNumber) {
+    return "\"" + reading.text + "\" is not a valid number";
+  }
+  return reading.problem;
+}
+
+DataFileReading ReadDataFile(ByteCursor& cursor, PointLayout layout) {
+  DataFileCursor file(cursor);
+  return layout == PointLayout::kLenient ? ReadLeniently(file) : ReadStrictly(file);
+}
+
+DataFileReading ReadDataFile(std::string_view bytes, PointLayout layout) {
+  TextSource source(bytes);
+  ByteCursor cursor(source);
+  return ReadDataFile(cursor, layout);
 }
 
 std::string WriteDataFile(const DataSet& set) {

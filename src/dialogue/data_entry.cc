@@ -38,8 +38,7 @@ void ReportMalformedNumber(Console& console, const DataFileReading& reading) {
   console.Write(kLineEnd);
   console.WriteLine("Data entry stopped because of invalid characters found while reading");
   console.WriteLine("numeric values from your file data.  Check your data file.");
-  console.WriteLine("Line " + FormatInteger(reading.line) + ": \"" + reading.text +
-                    "\" is not a valid number.");
+  console.WriteLine("Line " + FormatInteger(reading.line) + ": " + DataProblemText(reading) + ".");
   console.WriteLine();
   PressAnyKey(console, 'Y');
 }
@@ -54,14 +53,14 @@ void ReportMaxPointsReached(Console& console) {
   PressAnyKey(console, 'Y');
 }
 
-// Reads the file's points; the set changes only when they were read.
-void LoadFile(Console& console, DataSet& set, std::string_view bytes) {
-  const DataFileReading reading = ReadDataFile(bytes);
+// The file's points as they were read; the set changes only when they were.
+void LoadPoints(Console& console, DataSet& set, const DataFileReading& reading) {
   switch (reading.outcome) {
     case DataFileOutcome::kBadFirstLine:
       ReportBadFirstLine(console);
       return;
     case DataFileOutcome::kMalformedNumber:
+    case DataFileOutcome::kMalformedLine:
       ReportMalformedNumber(console, reading);
       return;
     case DataFileOutcome::kMoreThanMaxPoints:
@@ -79,12 +78,14 @@ bool LoadNamedFile(Console& console, DataSet& set, const std::string& name) {
   const EntrySearch search = SearchDirectoryEntry(name);
   std::string failure = search.failure;
   if (search.found) {
-    const FileContents file = ReadWholeFile(name);
-    if (file.ok()) {
-      LoadFile(console, set, file.bytes);
+    InputFile file(name);
+    ByteCursor cursor(file);
+    const DataFileReading reading = ReadDataFile(cursor, PointLayout::kLenient);
+    if (file.failure().empty()) {
+      LoadPoints(console, set, reading);
       return true;
     }
-    failure = file.failure;
+    failure = file.failure();
   }
   console.Write(kLineEnd);
   if (failure.empty()) {

@@ -49,6 +49,9 @@ struct ScaledModel {
   std::array<double, 2> centres{};
   std::array<double, 2> scales{1, 1};
   std::array<double, kMaxParameters> coefficients{};
+  // Linear fits: R^-1 / sqrt(max w), R of the weighted design matrix in u (upper triangular):
+  // the covariance of the coefficients in u, (X^T W X)^-1 in them, is this times its transpose.
+  std::array<std::array<double, kMaxParameters>, kMaxParameters> covarianceFactor{};
 };
 
 // Everything one fit produces, read by the report and the graph. Per-point arrays hold the

@@ -341,6 +341,10 @@ FitStatus FitLinear(const DataSet& data, const Form& form, FitResult& result, Fi
   result.estimatedRelativeErrors = errors.relative;
   for (std::size_t k = 0; k < size; ++k) result.coefficients[k] = static_cast<double>(printed[k]);
   ComputeFitStatistics(sums.squares, sensitivities, largestWeight, data.count, result);
+  const double perWeight = 1 / std::sqrt(largestWeight);
+  for (std::size_t i = 0; i < size; ++i) {
+    for (std::size_t j = i; j < size; ++j) model.covarianceFactor[i][j] = inverse[i][j] * perWeight;
+  }
   return FitStatus::kFitted;
 }
 

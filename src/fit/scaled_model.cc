@@ -187,21 +187,26 @@ long double ScaledLinearValue(const ScaledModel& scaled, int parameterCount, int
   return value;
 }
 
-double ModelValue(const FitResult& result, double x) {
+std::array<long double, 2> ScaledVariablesAt(const FitResult& result, double x) {
   const Form& form = *result.form;
   const ScaledModel& scaled = result.scaled;
-  // u of each variable at x, in long double like the variables themselves.
   std::array<long double, 2> u{};
   const std::size_t variables = form.method == FitMethod::kExponential ? 1 : form.variables.size();
   for (std::size_t v = 0; v < variables; ++v) {
     const Variable variable = form.variables.empty() ? Variable::kX : form.variables[v];
     u[v] = (VariableValue(variable, x) - scaled.centres[v]) / scaled.scales[v];
   }
-  if (form.method == FitMethod::kExponential) {
+  return u;
+}
+
+double ModelValue(const FitResult& result, double x) {
+  const ScaledModel& scaled = result.scaled;
+  const std::array<long double, 2> u = ScaledVariablesAt(result, x);
+  if (result.form->method == FitMethod::kExponential) {
     return static_cast<double>(scaled.coefficients[0] * std::exp(scaled.coefficients[1] * u[0]));
   }
-  return static_cast<double>(
-      ScaledLinearValue(scaled, result.parameterCount, static_cast<int>(variables), u[0], u[1]));
+  return static_cast<double>(ScaledLinearValue(
+      scaled, result.parameterCount, static_cast<int>(result.form->variables.size()), u[0], u[1]));
 }
 
 }  // namespace korval

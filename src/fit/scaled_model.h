@@ -43,6 +43,10 @@ void BuildPrintedMap(const Form& form, const ScaledModel& scaled, int parameterC
 long double ScaledLinearValue(const ScaledModel& scaled, int parameterCount, int variableCount,
                               long double u1, long double u2);
 
+// The scaled variables u of the fit at x (the second 0 for a form of one variable; X for the
+// exponential fit), in long double like the variables themselves.
+std::array<long double, 2> ScaledVariablesAt(const FitResult& result, double x);
+
 // The fitted model at x, in the space of the dependent values, evaluated from the scaled
 // model: the graph's curve.
 double ModelValue(const FitResult& result, double x);

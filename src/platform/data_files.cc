@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -52,26 +53,51 @@ EntrySearch SearchDirectoryEntry(const std::string& name) {
   return search;
 }
 
-FileContents ReadWholeFile(const std::string& path) {
-  // Non-blocking, so that a named pipe without a writer cannot hold the program.
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (file.get() < 0) return {{}, ErrorText(errno)};
+InputFile::InputFile(const std::string& path)
+    // Non-blocking, so that a named pipe without a writer cannot hold the program.
+    : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) {
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0) return {{}, ErrorText(errno)};
-  if (S_ISDIR(info.st_mode)) return {{}, ErrorText(EISDIR)};
-  if (!S_ISREG(info.st_mode)) return {{}, "Not a plain file"};
-  FileContents contents;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return {{}, ErrorText(errno)};
-    }
-    contents.bytes.append(buffer, static_cast<std::size_t>(got));
+  if (fd_ < 0 || ::fstat(fd_, &info) != 0) {
+    failure_ = ErrorText(errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    failure_ = ErrorText(EISDIR);
+  } else if (!S_ISREG(info.st_mode)) {
+    failure_ = "Not a plain file";
+  } else if (info.st_size > 0) {
+    unread_ = static_cast<std::uint64_t>(info.st_size);
   }
-  return contents;
+}
+
+InputFile InputFile::StandardInput() {
+  return InputFile(STDIN_FILENO, false);
+}
+
+InputFile::InputFile(InputFile&& other) noexcept
+    : fd_(other.fd_),
+      owned_(other.owned_),
+      unread_(other.unread_),
+      failure_(std::move(other.failure_)) {
+  other.fd_ = -1;
+}
+
+InputFile::~InputFile() {
+  if (owned_ && fd_ >= 0) ::close(fd_);
+}
+
+std::size_t InputFile::Read(std::span<char> buffer) {
+  // Once the size is read, no call is needed to learn that the file has ended.
+  if (!failure_.empty() || unread_ == 0u) return 0;
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
+    if (got >= 0) {
+      if (unread_) *unread_ -= std::min(*unread_, static_cast<std::uint64_t>(got));
+      return static_cast<std::size_t>(got);
+    }
+    if (errno != EINTR) {
+      failure_ = ErrorText(errno);
+      return 0;
+    }
+  }
 }
 
 }  // namespace korval

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "ui/byte_source.h"
 
 namespace korval {
 
@@ -23,15 +28,32 @@ struct EntrySearch {
 // most that one folder is read.
 EntrySearch SearchDirectoryEntry(const std::string& name);
 
-// A whole file read into memory, or the reason it could not be.
-struct FileContents {
-  std::string bytes;
-  std::string failure;  // empty when the file was read, else e.g. "Permission denied"
+// A data file opened to be read in pieces, or standard input. Only a plain file is opened: a
+// folder or any other entry (a device, a named pipe, which could hold the program) is refused.
+// A plain file is read to the size it had when it was opened.
+class InputFile : public ByteSource {
+ public:
+  // Opens the file `path`; failure() tells why when it cannot be read.
+  explicit InputFile(const std::string& path);
+  // Standard input, whatever it is.
+  static InputFile StandardInput();
 
-  bool ok() const { return failure.empty(); }
+  InputFile(InputFile&& other) noexcept;
+  InputFile& operator=(InputFile&&) = delete;
+  ~InputFile() override;
+
+  std::size_t Read(std::span<char> buffer) override;
+  std::string_view failure() const override { return failure_; }
+
+ private:
+  InputFile(int fd, bool owned) : fd_(fd), owned_(owned) {}
+
+  int fd_ = -1;
+  bool owned_ = true;  // closed by this object
+  // The bytes of a plain file not read yet, by its size; none when the size tells nothing
+  // (standard input, an empty size as of files the kernel makes up).
+  std::optional<std::uint64_t> unread_;
+  std::string failure_;
 };
-
-// Reads the file `path` whole. A folder or any other entry that is not a plain file is refused.
-FileContents ReadWholeFile(const std::string& path);
 
 }  // namespace korval

@@ -1,5 +1,9 @@
 #include "platform/environment.h"
 
+#include <malloc.h>
+#include <sched.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -8,6 +12,19 @@ namespace korval {
 std::string EnvironmentSetting(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::string() : std::string(value);
+}
+
+int ProcessorCount() {
+  // The processors the process is allowed (taskset, a container's cpuset), else those online.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+    return std::max(1, CPU_COUNT(&allowed));
+  return static_cast<int>(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)));
+}
+
+void UseOneHeapForAllThreads() {
+  ::mallopt(M_ARENA_MAX, 1);
 }
 
 bool NamesInAnyCase(std::string_view value, std::string_view name) {

@@ -11,6 +11,7 @@ namespace korval {
 class TextBuffer : public TextChannel {
  public:
   void Write(std::string_view text) override { text_ += text; }
+  void Reserve(std::size_t size) { text_.reserve(size); }
   const std::string& text() const { return text_; }
 
  private:

@@ -1,8 +1,12 @@
 #include "ui/number_format.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string_view>
 
 namespace korval {
@@ -11,48 +15,49 @@ namespace {
 // A finite, non-negative value as its 18 significant decimal digits and the decimal exponent
 // of the first one: value = 0.d1d2...d18 x 10^(exponent + 1), i.e. d1.d2... x 10^exponent.
 struct DecimalExpansion {
-  std::string digits;  // exactly 18 digits; all zeros for 0
+  static constexpr int kDigits = 18;
+  std::array<char, kDigits> digits;  // all '0' for 0
   int exponent = 0;
+
+  // The k-th digit (from 0), '0' beyond the 18th.
+  char Digit(int k) const { return k < kDigits ? digits[static_cast<std::size_t>(k)] : '0'; }
 };
 
 DecimalExpansion Expand(double magnitude) {
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.17e", magnitude);
-  const std::string_view text = buffer;  // d.ddddddddddddddddde[+-]xx
+  // Exact, as printf's "%.17e" (and much quicker).
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, magnitude,
+                                     std::chars_format::scientific, 17);
+  *written.ptr = '\0';
+  const std::string_view text(buffer, written.ptr);  // d.ddddddddddddddddde[+-]xx
   DecimalExpansion out;
-  out.digits.reserve(18);
-  out.digits += text[0];
-  out.digits += text.substr(2, 17);
-  out.exponent = std::atoi(buffer + text.find('e') + 1);
-  if (magnitude == 0) out.exponent = 0;
+  out.digits[0] = text[0];
+  std::copy_n(text.data() + 2, DecimalExpansion::kDigits - 1, out.digits.begin() + 1);
+  out.exponent = magnitude == 0 ? 0 : std::atoi(buffer + text.find('e') + 1);
   return out;
 }
 
-// Rounds a digit string half away from zero to its first `keep` digits (keep >= 0). Returns
-// true when the rounding carried into a new leading digit (e.g. 999 -> 1000).
-bool RoundDigits(std::string& digits, int keep) {
-  if (keep >= static_cast<int>(digits.size())) {
-    digits.append(static_cast<std::size_t>(keep) - digits.size(), '0');
-    return false;
-  }
-  const bool up = digits[static_cast<std::size_t>(keep)] >= '5';
-  digits.resize(static_cast<std::size_t>(keep));
-  if (!up) return false;
-  for (int i = keep - 1; i >= 0; --i) {
-    char& d = digits[static_cast<std::size_t>(i)];
-    if (d != '9') {
-      ++d;
+// Rounds a digit string half away from zero to its first `keep` digits, given the digit after
+// them. Returns true when the rounding carried into a new leading digit (e.g. 999 -> 1000),
+// which the caller puts in front.
+bool RoundDigits(std::span<char> digits, char next) {
+  if (next < '5') return false;
+  for (auto d = digits.rbegin(); d != digits.rend(); ++d) {
+    if (*d != '9') {
+      ++*d;
       return false;
     }
-    d = '0';
+    *d = '0';
   }
-  digits = '1' + digits;
   return true;
 }
 
-std::string PadLeft(std::string text, int width) {
-  if (static_cast<int>(text.size()) >= width) return text;
-  return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+// `text` right-aligned in `width` characters (never cut).
+std::string PadLeft(std::string_view text, int width) {
+  const auto size = static_cast<int>(text.size());
+  std::string out(static_cast<std::size_t>(std::max(width - size, 0)), ' ');
+  out += text;
+  return out;
 }
 
 std::string NonFinite(double value, int width) {
@@ -60,25 +65,32 @@ std::string NonFinite(double value, int width) {
   return PadLeft(value < 0 ? "-INF" : " INF", width);
 }
 
-// The scientific text with `significant` digits (at least 2), before padding.
-std::string ScientificText(double value, int significant) {
-  std::string out = std::signbit(value) && value != 0 ? "-" : " ";
+// The scientific text with `significant` digits (at least 2; beyond the 18 of the expansion
+// zeros), padded to `width`.
+std::string ScientificText(double value, int significant, int width) {
   const double magnitude = std::fabs(value);
-  DecimalExpansion e = Expand(magnitude);
-  if (magnitude != 0 && RoundDigits(e.digits, significant)) {
-    e.digits.pop_back();
-    ++e.exponent;
+  const DecimalExpansion e = Expand(magnitude);
+  std::string digits(static_cast<std::size_t>(significant) + 1, '0');
+  for (int k = 0; k < significant; ++k) digits[static_cast<std::size_t>(k) + 1] = e.Digit(k);
+  int exponent = e.exponent;
+  std::size_t first = 1;
+  if (magnitude != 0 && RoundDigits(std::span(digits).subspan(1), e.Digit(significant))) {
+    // 9.99... became 10.0...: one digit more in front, the last one dropped.
+    digits[0] = '1';
+    first = 0;
+    ++exponent;
   }
-  if (magnitude == 0) e.digits.assign(static_cast<std::size_t>(significant), '0');
-  out += e.digits[0];
-  out += '.';
-  out += e.digits.substr(1);
-  out += 'E';
-  out += e.exponent < 0 ? '-' : '+';
-  char exponent[16];
-  std::snprintf(exponent, sizeof exponent, "%04d", std::abs(e.exponent));
-  out += exponent;
-  return out;
+  std::string text;
+  text.reserve(static_cast<std::size_t>(significant) + 8);
+  text += std::signbit(value) && value != 0 ? '-' : ' ';
+  text += digits[first];
+  text += '.';
+  text.append(digits, first + 1, static_cast<std::size_t>(significant) - 1);
+  text += 'E';
+  text += exponent < 0 ? '-' : '+';
+  const int shown = std::abs(exponent);  // at most 324
+  for (const int place : {1000, 100, 10, 1}) text += static_cast<char>('0' + shown / place % 10);
+  return PadLeft(text, width);
 }
 
 }  // namespace
@@ -90,39 +102,51 @@ std::string FormatInteger(std::int64_t value, int width) {
 std::string FormatScientific(double value, int width) {
   if (!std::isfinite(value)) return NonFinite(value, width);
   const int significant = width - 8 < 2 ? 2 : width - 8;
-  return PadLeft(ScientificText(value, significant), width);
+  return ScientificText(value, significant, width);
 }
 
 std::string FormatFixed(double value, int width, int decimals) {
   if (!std::isfinite(value)) return NonFinite(value, width);
   const double magnitude = std::fabs(value);
-  if (magnitude >= 1e36) return PadLeft(ScientificText(value, 18), width);
+  if (magnitude >= 1e36) return ScientificText(value, DecimalExpansion::kDigits, width);
   const DecimalExpansion e = Expand(magnitude);
-  // Digits before the point: exponent + 1 (none when the value is below 1).
+  // Digits before the point: exponent + 1 (none when the value is below 1). The digits from
+  // the first integer place on are kept to `decimals` places; the next one rounds them.
   const int integerDigits = magnitude == 0 ? 0 : e.exponent + 1;
-  std::string digits;  // the value's digits from the first integer place on
-  int leading = integerDigits;
-  if (integerDigits <= 0) {
-    digits.assign(static_cast<std::size_t>(-integerDigits), '0');
-    digits += e.digits;
-    leading = 0;
-  } else {
-    digits = e.digits;
+  const int zeros = std::max(-integerDigits, 0);  // between the point and the first digit
+  int leading = std::max(integerDigits, 0);
+  const int keep = leading + decimals;
+  const auto digitAt = [&](int k) {
+    return magnitude == 0 || k < zeros ? '0' : e.Digit(k - zeros);
+  };
+  std::string digits(static_cast<std::size_t>(keep) + 1, '0');
+  for (int k = 0; k < keep; ++k) digits[static_cast<std::size_t>(k) + 1] = digitAt(k);
+  std::size_t first = 1;
+  if (RoundDigits(std::span(digits).subspan(1), digitAt(keep))) {
+    digits[0] = '1';
+    first = 0;
+    ++leading;
   }
-  if (magnitude == 0) digits.clear();
-  if (RoundDigits(digits, leading + decimals)) ++leading;
   std::string out;
+  out.reserve(static_cast<std::size_t>(keep) + 4);
   if (value < 0) out += '-';
   if (leading == 0) {
     out += '0';
   } else {
-    out.append(digits, 0, static_cast<std::size_t>(leading));
+    out.append(digits, first, static_cast<std::size_t>(leading));
   }
   if (decimals > 0) {
     out += '.';
-    out += digits.substr(static_cast<std::size_t>(leading));
+    out.append(digits, first + static_cast<std::size_t>(leading),
+               static_cast<std::size_t>(decimals));
   }
   return PadLeft(out, width);
+}
+
+std::string FormatShortest(double value) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, written.ptr);
 }
 
 std::string FormatColumnValue(double value, NumberNotation notation, int decimals) {

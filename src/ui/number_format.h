@@ -20,6 +20,10 @@ std::string FormatFixed(double value, int width, int decimals);
 // digits; rounded half away from zero. The text is width characters for width >= 10.
 std::string FormatScientific(double value, int width);
 
+// The shortest text that reads back as the same double, as the C++ library writes it (e.g.
+// 0.1, 2.5e-07, -3); for scripts, which read every digit.
+std::string FormatShortest(double value);
+
 // The two notations a person chooses for listings and reports.
 enum class NumberNotation : char { kDecimal = 'D', kScientific = 'S' };
 

@@ -60,7 +60,7 @@ TEST(BatchOptionsTest, AcceptsOptionsInEitherSpellingAndAnyOrder) {
     EXPECT_EQ(options.notation, c.notation);
     EXPECT_EQ(options.table, c.table);
     EXPECT_EQ(options.json, c.json);
-    EXPECT_EQ(options.dataFile, c.dataFile);
+    EXPECT_EQ(options.dataFiles, std::vector<std::string>{c.dataFile});
     EXPECT_FALSE(options.png);
   }
 }
@@ -100,7 +100,30 @@ TEST(BatchOptionsTest, RefusesWhatCannotBeUsedAndSaysWhy) {
       {{"-f", "A", "--adapter", "cga", "x"}, "--adapter needs --png"},
       {{"-f", "D", "--png", "g.png", "--horizontal", "A", "x"},
        "--horizontal A is for forms E, F, I and J only"},
-      {{"-f", "A", "x", "y"}, "more than one DATAFILE ('x' and 'y')"},
+      {{"-f", "A", "-", "x", "-"}, "standard input (-) can be read only once"},
+      {{"-f", "A", "--png", "g.png", "x", "y"}, "--png draws the graph of one DATAFILE only"},
+      {{"-f", "A", "--svg", "g.svg", "x", "y"}, "--svg draws the graph of one DATAFILE only"},
+      {{"-f", "A", "--lenient", "--plain", "x"},
+       "--lenient is for W/N data files; not with --plain, -x, -y or -w"},
+      {{"-f", "A", "-y", "3", "--lenient", "x"},
+       "--lenient is for W/N data files; not with --plain, -x, -y or -w"},
+      {{"-f", "A", "-x", "0", "x"}, "invalid column '0' (numbers count from 1)"},
+      {{"-f", "A", "--x-column=", "x"}, "-x needs a column number or name"},
+      {{"-f", "A", "-j", "0", "x"}, "invalid number of jobs '0' (1 to 1024)"},
+      {{"-f", "A", "-j", "1025", "x"}, "invalid number of jobs '1025' (1 to 1024)"},
+      {{"-f", "A", "-j", "two", "x"}, "invalid number of jobs 'two' (1 to 1024)"},
+      {{"-f", "A", "--weights", "scaled", "x"},
+       "invalid weight convention 'scaled' (classic, relative or absolute)"},
+      {{"-f", "A", "--eval", "1,,2", "x"}, "invalid X '' in --eval (numbers separated by commas)"},
+      {{"-f", "A", "--eval", "1,2;3", "x"},
+       "invalid X '2;3' in --eval (numbers separated by commas)"},
+      {{"-f", "A", "--table-format", "tsv", "x"}, "invalid table format 'tsv' (text or csv)"},
+      {{"-f", "A", "--table-format", "csv", "--json", "x"},
+       "--table-format csv and JSON exclude each other"},
+      {{"-f", "A", "--table-format", "csv", "--jsonl", "x"},
+       "--table-format csv and JSON exclude each other"},
+      {{"-f", "A", "--table-format", "csv", "--eval", "1", "x"},
+       "--eval is not written with --table-format csv"},
       {{"--bogus", "x"}, "unknown option '--bogus'"},
       {{"-f", "A", "-tq", "x"}, "unknown option '-q'"},
       {{"-f"}, "option -f needs a value"},

@@ -1,9 +1,8 @@
 // korval-fit run as a process: exit statuses, messages, the report bytes against the
 // interactive report, and the JSON read back.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,23 +14,12 @@
 #include "report/fit_report.h"
 #include "support/forms.h"
 #include "support/json_reader.h"
+#include "support/korval_fit_process.h"
 #include "support/screen_console.h"
 #include "support/temp_folder.h"
 
 namespace korval {
 namespace {
-
-struct ProgramRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ShellQuoted(std::string_view text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 std::string ReferenceData(const std::string& name) {
   return TempFolder::Read(std::string(KORVAL_REFERENCE_DIR) + "/nist/" + name + ".dat");
@@ -46,24 +34,15 @@ constexpr std::string_view kNoConvergencePoints = "N\r\n3 12\r\n3 3\r\n6 4\r\n";
 class KorvalFitTest : public testing::Test {
  protected:
   // Runs the built program with `arguments`; {file} in an argument becomes the path of a data
-  // file holding `data`.
+  // file holding `data`. Standard input holds `input`.
   ProgramRun Run(std::vector<std::string> arguments, std::string_view data = {},
                  std::string_view input = {}) {
     const std::string dataPath = folder_.Write("data.dat", data);
-    std::string command = ShellQuoted(std::string(KORVAL_BINARY_DIR) + "/korval-fit");
     for (std::string& argument : arguments) {
       if (argument == "{file}") argument = dataPath;
-      command += " " + ShellQuoted(argument);
     }
-    command += " < " + ShellQuoted(folder_.Write("input", input));
-    command += " > " + ShellQuoted(folder_.Path("out"));
-    command += " 2> " + ShellQuoted(folder_.Path("err"));
-    const int raw = std::system(command.c_str());
-    ProgramRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = TempFolder::Read(folder_.Path("out"));
-    run.err = TempFolder::Read(folder_.Path("err"));
-    return run;
+    const std::string inputPath = folder_.Write("input", input);
+    return RunKorvalFitProcess(folder_, arguments, "cat " + ShellQuoted(inputPath));
   }
 
   std::string DataPath() const { return folder_.Path("data.dat"); }
@@ -137,6 +116,33 @@ void ExpectSameNumbers(const JsonValue& list, std::span<const double> values, in
   }
 }
 
+// The fields of every fit's JSON and the `extra` ones, sorted.
+std::vector<std::string> FieldsWith(std::vector<std::string> extra) {
+  extra.insert(extra.end(), {"adjustedRSquared",
+                             "calculatedValues",
+                             "coefficientStdDevs",
+                             "coefficients",
+                             "confidenceHalfWidths",
+                             "count",
+                             "covariance",
+                             "degreesOfFreedom",
+                             "dependentValues",
+                             "differences",
+                             "equation",
+                             "form",
+                             "parameterCount",
+                             "rSquared",
+                             "residualSumOfSquares",
+                             "schema",
+                             "weightConvention",
+                             "weighted",
+                             "weights",
+                             "x",
+                             "y"});
+  std::sort(extra.begin(), extra.end());
+  return extra;
+}
+
 std::vector<std::string> MemberNames(const JsonValue& object) {
   std::vector<std::string> names;
   for (const auto& member : object.members) names.push_back(member.first);
@@ -150,10 +156,7 @@ TEST_F(KorvalFitTest, JsonHoldsEveryFieldAndReadsBackToTheSameDoubles) {
   ASSERT_EQ(run.status, 0) << run.err;
   const JsonValue json = JsonReader::Read(run.out);
   EXPECT_EQ(MemberNames(json),
-            (std::vector<std::string>{
-                "calculatedValues", "coefficientStdDevs", "coefficients", "confidenceHalfWidths",
-                "correlation", "count", "dependentValues", "differences", "estimatedRelativeErrors",
-                "form", "parameterCount", "pointStdDev", "residualSumOfSquares"}));
+            FieldsWith({"correlation", "estimatedRelativeErrors", "pointStdDev"}));
   const FitResult& r = fit.result;
   const int count = fit.data.count;
   EXPECT_EQ(json["form"].text, "B");
@@ -173,7 +176,7 @@ TEST_F(KorvalFitTest, JsonHoldsEveryFieldAndReadsBackToTheSameDoubles) {
   ExpectSameNumbers(json["differences"], r.differences, count, "differences");
 }
 
-TEST_F(KorvalFitTest, JsonOfAnExponentialFitHasItsIterationsAndNoStatistics) {
+TEST_F(KorvalFitTest, JsonOfAnExponentialFitHasItsIterationsAndNoStatisticsOfThePoints) {
   const Fit fit = FitInProcess(kNoConvergencePoints, 'C', 0);
   const ProgramRun run = Run({"-f", "C", "--json", "{file}"}, kNoConvergencePoints);
   EXPECT_EQ(run.status, 0);
@@ -182,10 +185,7 @@ TEST_F(KorvalFitTest, JsonOfAnExponentialFitHasItsIterationsAndNoStatistics) {
                          ": IN EXPONENTIAL FITTING PROCEDURE NO CONVERGENCE WAS OBTAINED IN 30\n"
                          "ITERATIONS.   Final values after 30 iterations returned as results.\n");
   const JsonValue json = JsonReader::Read(run.out);
-  EXPECT_EQ(MemberNames(json),
-            (std::vector<std::string>{"calculatedValues", "coefficients", "count",
-                                      "dependentValues", "differences", "form", "iterationEnd",
-                                      "iterations", "parameterCount", "residualSumOfSquares"}));
+  EXPECT_EQ(MemberNames(json), FieldsWith({"iterationEnd", "iterations"}));
   EXPECT_EQ(json["iterations"].number, 30);
   EXPECT_EQ(json["iterationEnd"].text, "no-convergence");
   ExpectSameNumbers(json["coefficients"], fit.result.coefficients, 2, "coefficients");
@@ -222,7 +222,7 @@ TEST_F(KorvalFitTest, UsageErrorsExitWithTwoAndExplainOnStandardError) {
 TEST_F(KorvalFitTest, HelpAndVersionExitWithZero) {
   const ProgramRun help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.substr(0, 37), "Usage: korval-fit [options] DATAFILE\n");
+  EXPECT_EQ(help.out.substr(0, 40), "Usage: korval-fit [options] DATAFILE...\n");
   EXPECT_NE(help.out.find("  J.  Y = A + B*Ln(x)\n"), std::string::npos);
   const ProgramRun version = Run({"--version"});
   EXPECT_EQ(version.status, 0);
@@ -263,7 +263,7 @@ TEST_F(KorvalFitTest, RefusedDataAndFitsExitWithOneAndNameTheFile) {
   std::string tooMany = "N\r\n";
   for (int i = 1; i <= 201; ++i) tooMany += std::to_string(i) + " 1\r\n";
   const RefusalCase cases[] = {
-      {{"-f", "A", "{file}"},
+      {{"-f", "A", "--lenient", "{file}"},
        "X\r\n1 2\r\n",
        "line 1: the first line must begin with W (weighting factors follow each point) or N "
        "(they do not)\n"},

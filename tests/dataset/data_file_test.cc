@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/piece_source.h"
+
 namespace korval {
 namespace {
 
@@ -25,8 +27,9 @@ struct ReaderCase {
   DataFileOutcome outcome;
   bool weighted;              // for a read that succeeded
   std::vector<Point> points;  // the same
-  int line;                   // for a malformed number
-  std::string text;
+  int line;                   // for a malformed number or line
+  std::string text;           // the number's text, or the line's problem
+  PointLayout layout = PointLayout::kLenient;
 };
 
 ReaderCase Reads(const char* name, std::string bytes, char letter, std::vector<Point> points) {
@@ -41,6 +44,17 @@ ReaderCase RefusesFirstLine(const char* name, std::string bytes) {
 ReaderCase RefusesNumber(const char* name, std::string bytes, int line, std::string text) {
   return {name, std::move(bytes), DataFileOutcome::kMalformedNumber, false, {},
           line, std::move(text)};
+}
+
+ReaderCase RefusesLine(const char* name, std::string bytes, int line, std::string problem) {
+  return {name, std::move(bytes),  DataFileOutcome::kMalformedLine, false, {},
+          line, std::move(problem)};
+}
+
+// The same case read with each point on a line of its own holding exactly its numbers.
+ReaderCase Strictly(ReaderCase c) {
+  c.layout = PointLayout::kStrict;
+  return c;
 }
 
 std::vector<ReaderCase> ReaderCases() {
@@ -76,27 +90,80 @@ std::vector<ReaderCase> ReaderCases() {
       Reads("NegativeNumbersNeedNoExtraBlank",
             "W\r\n-1.00000000000000E+0000 -2.00000000000000E+0000  3.00000000000000E+0000\r\n", 'W',
             {{-1, -2, 3}}),
-      Reads("OnlyFirst64CharactersCount", "N\r\n1" + std::string(70, '0') + " 2\r\n", 'N',
+      Reads("SixtyFourCharactersAreANumber", "N\r\n1" + std::string(63, '0') + " 2\r\n", 'N',
             {{1e63, 2, 1}}),
+      RefusesNumber("LongerNumberRefusedNotCut", "N\r\n1" + std::string(64, '0') + " 2\r\n", 2,
+                    "1" + std::string(63, '0') + "..."),
       RefusesNumber("CommaRefusedWithItsLine", "N\r\n1 2\r\n1,5 3\r\n", 3, "1,5"),
       RefusesNumber("TrailingLetterRefused", "N\r\n1.5x 2\r\n", 2, "1.5x"),
       RefusesNumber("LineCountedInLineFeedFile", "N\n1 2\n\n3 y\n", 4, "y"),
       RefusesNumber("LineCountedWhereNumberBegins", "N\r\n1\r\n\r\n?\r\n", 4, "?"),
       RefusesNumber("OverflowRefused", "N\r\n1E400 2\r\n", 2, "1E400"),
       RefusesNumber("MalformedTextKeptTo64Characters", "N\r\n" + std::string(70, 'x') + "\r\n", 2,
-                    std::string(64, 'x')),
+                    std::string(64, 'x') + "..."),
+
+      Strictly(RefusesLine("StrictMissingNumberRefused", "N\r\n1 2.1\r\n2\r\n3 6.2\r\n", 3,
+                           "1 number where a point of an N file has 2 (X Y)")),
+      Strictly(RefusesLine("StrictMissingWeightRefused", "W\r\n1 2\r\n3 4 5\r\n", 2,
+                           "2 numbers where a point of a W file has 3 (X Y weight)")),
+      Strictly(RefusesLine("StrictExtraNumberRefused", "W\r\n1 2 3\r\n1 2 3 4\r\n", 3,
+                           "4 numbers where a point of a W file has 3 (X Y weight)")),
+      Strictly(RefusesLine("StrictWeightOfAnUnweightedFileRefused", "N\r\n1 2 0.5E1\r\n", 2,
+                           "weight 0.5E1 on a point of an N file (line 1 says the points have no "
+                           "weights)")),
+      Strictly(RefusesLine("StrictLinesCountedWithLineFeeds", "W\n1 2 3\n\n4 5\n", 4,
+                           "2 numbers where a point of a W file has 3 (X Y weight)")),
+      Strictly(RefusesLine("StrictCtrlZEndsTheDataWithinALine", "N\r\n1 2\r\n3\x1a 4\r\n", 3,
+                           "1 number where a point of an N file has 2 (X Y)")),
+      Strictly(RefusesNumber("StrictTextAfterTheNumbersRefused", "N\r\n1 2\r\n3 4 volts\r\n", 3,
+                             "volts")),
+      Strictly(RefusesNumber("StrictLongNumberRefused", "N\r\n1 " + std::string(65, '2') + "\r\n",
+                             2, std::string(64, '2') + "...")),
+      Strictly(RefusesFirstLine("StrictFirstLineAsLeniently", "X\r\n1 2\r\n")),
+      Strictly(Reads("StrictSavedUnweightedSetRead",
+                     "N  saved\r\n 1.0E+0000 -2.5E+0000  1.00000000000000E+0000\r\n3 4\r\n", 'N',
+                     {{1, -2.5, 1}, {3, 4, 1}})),
+      Strictly(Reads("StrictBlankLinesBlanksAndCtrlZ",
+                     "w\r\n\r\n 1\t2 3 \r\n \t\r\n4 5 6\r\n\x1a"
+                     "7 8\r\n",
+                     'W', {{1, 2, 3}, {4, 5, 6}})),
+      Strictly(Reads("StrictMixedLineEnds", "N\r1 2\n3 4\r\n5 6", 'N',
+                     {{1, 2, 1}, {3, 4, 1}, {5, 6, 1}})),
+      Strictly(Reads("StrictNothingAfterFirstLineGivesNoPoint", "N\r\n\r\n", 'N', {})),
   };
 }
 
 class ReaderTable : public testing::TestWithParam<ReaderCase> {};
 
-TEST_P(ReaderTable, ReadsAsTheFormatSays) {
+// Read whole, and through pieces of one byte and of three bytes (where a line end or a
+// number is split between two reads).
+std::vector<DataFileReading> ReadInPieces(const ReaderCase& c) {
+  std::vector<DataFileReading> readings = {ReadDataFile(c.bytes, c.layout)};
+  for (const std::size_t piece : {std::size_t{1}, std::size_t{3}}) {
+    PieceSource source(c.bytes, piece);
+    ByteCursor cursor(source);
+    readings.push_back(ReadDataFile(cursor, c.layout));
+  }
+  return readings;
+}
+
+TEST_P(ReaderTable, ReadsAsTheFormatSaysWhicheverPiecesTheBytesComeIn) {
   const ReaderCase& c = GetParam();
-  const DataFileReading reading = ReadDataFile(c.bytes);
+  const std::vector<DataFileReading> readings = ReadInPieces(c);
+  for (std::size_t k = 1; k < readings.size(); ++k) {
+    EXPECT_EQ(readings[k].outcome, readings[0].outcome);
+    EXPECT_TRUE(readings[k].data == readings[0].data);
+    EXPECT_EQ(readings[k].line, readings[0].line);
+    EXPECT_EQ(readings[k].text, readings[0].text);
+    EXPECT_EQ(readings[k].problem, readings[0].problem);
+  }
+  const DataFileReading& reading = readings[0];
   ASSERT_EQ(reading.outcome, c.outcome);
-  if (c.outcome == DataFileOutcome::kMalformedNumber) {
+  if (c.outcome == DataFileOutcome::kMalformedNumber ||
+      c.outcome == DataFileOutcome::kMalformedLine) {
     EXPECT_EQ(reading.line, c.line);
-    EXPECT_EQ(reading.text, c.text);
+    EXPECT_EQ(c.outcome == DataFileOutcome::kMalformedNumber ? reading.text : reading.problem,
+              c.text);
     EXPECT_FALSE(reading.succeeded());
     return;
   }
@@ -125,19 +192,48 @@ std::string FileOfPoints(int count, std::string_view ending = "\r\n") {
 }
 
 TEST(DataFileReader, ExactlyMaxPointsIsComplete) {
-  const DataFileReading reading = ReadDataFile(FileOfPoints(kMaxPoints, "\r\n  \r\n\x1a junk"));
-  EXPECT_EQ(reading.outcome, DataFileOutcome::kComplete);
-  EXPECT_EQ(reading.data.count, kMaxPoints);
-  EXPECT_EQ(reading.data.x[kMaxPoints - 1], kMaxPoints);
-  EXPECT_EQ(reading.data.y[kMaxPoints - 1], -kMaxPoints);
+  for (const PointLayout layout : {PointLayout::kLenient, PointLayout::kStrict}) {
+    const DataFileReading reading =
+        ReadDataFile(FileOfPoints(kMaxPoints, "\r\n  \r\n\x1a junk"), layout);
+    EXPECT_EQ(reading.outcome, DataFileOutcome::kComplete);
+    EXPECT_EQ(reading.data.count, kMaxPoints);
+    EXPECT_EQ(reading.data.x[kMaxPoints - 1], kMaxPoints);
+    EXPECT_EQ(reading.data.y[kMaxPoints - 1], -kMaxPoints);
+  }
 }
 
 TEST(DataFileReader, MoreThanMaxPointsKeepsTheFirst) {
-  const DataFileReading reading = ReadDataFile(FileOfPoints(kMaxPoints + 1));
-  EXPECT_EQ(reading.outcome, DataFileOutcome::kMoreThanMaxPoints);
-  EXPECT_TRUE(reading.succeeded());
-  EXPECT_EQ(reading.data.count, kMaxPoints);
-  EXPECT_EQ(reading.data.x[kMaxPoints - 1], kMaxPoints);
+  for (const PointLayout layout : {PointLayout::kLenient, PointLayout::kStrict}) {
+    const DataFileReading reading = ReadDataFile(FileOfPoints(kMaxPoints + 1), layout);
+    EXPECT_EQ(reading.outcome, DataFileOutcome::kMoreThanMaxPoints);
+    EXPECT_TRUE(reading.succeeded());
+    EXPECT_EQ(reading.data.count, kMaxPoints);
+    EXPECT_EQ(reading.data.x[kMaxPoints - 1], kMaxPoints);
+  }
+}
+
+// Reading stops as soon as the outcome is known, however much more the input holds: it takes
+// no more than a few buffers of an endless input.
+TEST(DataFileReader, StopsWhereTheOutcomeIsKnown) {
+  struct Case {
+    std::string start;
+    std::string repeated;
+    PointLayout layout;
+    DataFileOutcome outcome;
+  };
+  const Case cases[] = {
+      {"N\n", "1 2\n", PointLayout::kLenient, DataFileOutcome::kMoreThanMaxPoints},
+      {"N\n", "1 2\n", PointLayout::kStrict, DataFileOutcome::kMoreThanMaxPoints},
+      {"N\n", "1", PointLayout::kLenient, DataFileOutcome::kMalformedNumber},
+      {"N\n", "1", PointLayout::kStrict, DataFileOutcome::kMalformedNumber},
+      {"W\n1 2 3\n", "x", PointLayout::kStrict, DataFileOutcome::kMalformedNumber},
+  };
+  for (const Case& c : cases) {
+    EndlessSource source(c.start, c.repeated);
+    ByteCursor cursor(source);
+    EXPECT_EQ(ReadDataFile(cursor, c.layout).outcome, c.outcome) << c.start << c.repeated;
+    EXPECT_LE(source.given(), 1u << 17) << c.start << c.repeated;
+  }
 }
 
 TEST(DataFileWriter, WritesExactBytes) {
@@ -195,6 +291,7 @@ TEST(DataFileRoundTrip, KeepsFifteenSignificantDigits) {
     const std::string text = WriteDataFile(set);
     const DataFileReading reading = ReadDataFile(text);
     ASSERT_EQ(reading.outcome, DataFileOutcome::kComplete) << text;
+    ASSERT_TRUE(ReadDataFile(text, PointLayout::kStrict).data == reading.data);
     ASSERT_EQ(reading.data.count, set.count);
     ASSERT_EQ(reading.data.weighted, set.weighted);
     ASSERT_EQ(WriteDataFile(reading.data), text);

@@ -6,6 +6,7 @@
 #include "dialogue/data_actions.h"
 #include "dialogue/data_dialogue_fixture.h"
 #include "support/child_process.h"
+#include "support/limited_child.h"
 
 namespace korval {
 namespace {
@@ -312,6 +313,41 @@ TEST_F(DataEntryTest, FileWithMoreThanMaxPointsLoadsTheFirst) {
   EXPECT_EQ(session_.data.count, 200);
   EXPECT_EQ(session_.data.x[199], 200);
   EXPECT_EQ(console_.PendingKeys(), 0u);
+}
+
+// Files far larger than the memory korval may take are read in pieces: a file whose points are
+// followed by 128 MB of nothing (a sparse file's zero bytes, blanks to the
+// reader) loads, under an address-space limit of 64 MB more than the process has.
+TEST_F(DataEntryTest, FilesLargerThanMemoryLoadInPieces) {
+  constexpr std::uintmax_t kLarge = std::uintmax_t{1} << 27;
+  constexpr std::size_t kHeadroom = std::size_t{64} << 20;
+  std::string points = "N\r\n1 2\r\n2 3\r\n3 5\r\n";
+  std::string tooMany = "W\r\n";
+  for (int i = 1; i <= 201; ++i) tooMany += std::to_string(i) + " 0 1\r\n";
+  struct Case {
+    std::string path;
+    int count;
+  };
+  for (const Case& c : {Case{folder_.Write("points.dat", points), 3},
+                        Case{folder_.Write("many.dat", tooMany), 200}}) {
+    std::filesystem::resize_file(c.path, kLarge);
+    EXPECT_TRUE(PassesInLimitedChild(kHeadroom, [&] {
+      ChooseFile(c.path);
+      console_.PressKeys(" ");
+      EnterDataSet(session_);
+      return session_.data.count == c.count && session_.data.x[1] == 2;
+    })) << c.path;
+  }
+}
+
+TEST_F(DataEntryTest, NumberLongerThan64CharactersIsRefusedNotCut) {
+  ChooseFile(folder_.Write("f", "N\r\n1 2\r\n" + std::string(10'000'000, '1') + " 4\r\n"));
+  console_.PressKeys(" ");
+  EnterDataSet(session_);
+  EXPECT_NE(console_.TakeTranscript().find("Line 3: \"" + std::string(64, '1') +
+                                           "...\" is not a valid number."),
+            std::string::npos);
+  ExpectUnchanged();
 }
 
 }  // namespace

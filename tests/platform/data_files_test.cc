@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/child_process.h"
 #include "support/temp_folder.h"
@@ -58,6 +59,14 @@ TEST_F(DataFilesTest, ExistenceTestMatchesAnyEntryAndWildcardsInTheLastComponent
   }
 }
 
+// The bytes of `file`, read in pieces of `piece` bytes.
+std::string ReadAll(ByteSource& file, std::size_t piece) {
+  std::string bytes;
+  std::vector<char> buffer(piece);
+  while (const std::size_t got = file.Read(buffer)) bytes.append(buffer.data(), got);
+  return bytes;
+}
+
 // A folder that may not be searched or listed: the search says so, instead of finding nothing.
 TEST_F(DataFilesTest, ExistenceTestTellsWhyItCouldNotLook) {
   for (const char* folder : {"locked", "unlisted"}) {
@@ -83,27 +92,34 @@ TEST_F(DataFilesTest, ExistenceTestTellsWhyItCouldNotLook) {
             "unlisted/*: not found, Permission denied\n");
 }
 
-TEST_F(DataFilesTest, ReadsAWholeFile) {
+TEST_F(DataFilesTest, ReadsAWholeFileInPieces) {
   const std::string bytes = "W\r\n" + std::string(200000, ' ') + "1 2 3\r\n";
-  const FileContents contents = ReadWholeFile(folder_.Write("big.dat", bytes));
-  EXPECT_TRUE(contents.ok());
-  EXPECT_EQ(contents.bytes, bytes);
+  InputFile file(folder_.Write("big.dat", bytes));
+  EXPECT_EQ(file.failure(), "");
+  EXPECT_EQ(ReadAll(file, 4096), bytes);
+  EXPECT_EQ(file.failure(), "");
+}
+
+std::string OpenFailure(const std::string& path) {
+  InputFile file(path);
+  EXPECT_EQ(ReadAll(file, 16), "") << path;
+  return std::string(file.failure());
 }
 
 TEST_F(DataFilesTest, ReadingTellsWhyAnEntryCannotBeRead) {
   std::filesystem::create_directory(folder_.Path("sub"));
   ASSERT_EQ(::mkfifo(folder_.Path("pipe").c_str(), 0600), 0);
-  EXPECT_EQ(ReadWholeFile(folder_.Path("missing")).failure, "No such file or directory");
-  EXPECT_EQ(ReadWholeFile(folder_.Path("*")).failure, "No such file or directory");
-  EXPECT_EQ(ReadWholeFile(folder_.Path("sub")).failure, "Is a directory");
-  EXPECT_EQ(ReadWholeFile(folder_.Path("pipe")).failure, "Not a plain file");
+  EXPECT_EQ(OpenFailure(folder_.Path("missing")), "No such file or directory");
+  EXPECT_EQ(OpenFailure(folder_.Path("*")), "No such file or directory");
+  EXPECT_EQ(OpenFailure(folder_.Path("sub")), "Is a directory");
+  EXPECT_EQ(OpenFailure(folder_.Path("pipe")), "Not a plain file");
 }
 
 TEST_F(DataFilesTest, UnreadableFileIsRefused) {
   const std::string path = folder_.Write("secret.dat", "N\r\n");
   ::chmod(folder_.Path("").c_str(), 0755);
   ::chmod(path.c_str(), 0);
-  EXPECT_EQ(AsUnprivilegedUser([&] { return ReadWholeFile(path).failure; }), "Permission denied");
+  EXPECT_EQ(AsUnprivilegedUser([&] { return OpenFailure(path); }), "Permission denied");
 }
 
 }  // namespace

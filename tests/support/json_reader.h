@@ -116,18 +116,70 @@ class JsonReader {
     return value;
   }
 
-  // Strings without escapes are all korval-fit writes; an escape is refused.
+  // A string with its escapes decoded into UTF-8.
   std::string String() {
     ++at_;
-    const std::size_t start = at_;
+    std::string text;
     while (at_ < text_.size() && text_[at_] != '"') {
-      if (text_[at_] == '\\' || static_cast<unsigned char>(text_[at_]) < 0x20) {
-        Fail("escape or control character in a string");
+      const char c = text_[at_++];
+      if (static_cast<unsigned char>(c) < 0x20) Fail("control character in a string");
+      if (c != '\\') {
+        text += c;
+        continue;
       }
-      ++at_;
+      if (at_ == text_.size()) Fail("unterminated escape");
+      const char escaped = text_[at_++];
+      const std::string_view simple = "\"\"\\\\//b\bf\fn\nr\rt\t";
+      if (const std::size_t k = simple.find(escaped); k != std::string_view::npos && k % 2 == 0) {
+        text += simple[k + 1];
+      } else if (escaped == 'u') {
+        char32_t code = HexCode();
+        if (code >= 0xD800 && code < 0xDC00) {  // a surrogate pair
+          if (!TakeWord("\\u")) Fail("lone surrogate");
+          code = 0x10000 + ((code - 0xD800) << 10) + (HexCode() - 0xDC00);
+        }
+        AppendUtf8(text, code);
+      } else {
+        Fail("unknown escape");
+      }
     }
     if (at_ == text_.size()) Fail("unterminated string");
-    return std::string(text_.substr(start, at_++ - start));
+    ++at_;
+    return text;
+  }
+
+  char32_t HexCode() {
+    if (at_ + 4 > text_.size()) Fail("short \\u escape");
+    char32_t code = 0;
+    for (int k = 0; k < 4; ++k) {
+      const char c = text_[at_++];
+      const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                        : c >= 'a' && c <= 'f'                      ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F'                      ? c - 'A' + 10
+                                                                    : -1;
+      if (digit < 0) Fail("bad \\u escape");
+      code = code * 16 + static_cast<char32_t>(digit);
+    }
+    return code;
+  }
+
+  static void AppendUtf8(std::string& text, char32_t code) {
+    const auto byte = [&](char32_t bits) { text += static_cast<char>(bits); };
+    if (code < 0x80) {
+      byte(code);
+    } else if (code < 0x800) {
+      byte(0xC0 | (code >> 6));
+      byte(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      byte(0xE0 | (code >> 12));
+      byte(0x80 | ((code >> 6) & 0x3F));
+      byte(0x80 | (code & 0x3F));
+    } else {
+      byte(0xF0 | (code >> 18));
+      byte(0x80 | ((code >> 12) & 0x3F));
+      byte(0x80 | ((code >> 6) & 0x3F));
+      byte(0x80 | (code & 0x3F));
+    }
   }
 
   bool Digit() const {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
+
 namespace korval {
 namespace {
 
@@ -42,6 +47,32 @@ TEST(NumberParse, RealGrammar) {
     const auto result = ParseReal(c.text);
     EXPECT_EQ(result.errorPosition, c.errorPosition) << '"' << c.text << '"';
     EXPECT_EQ(result.value, c.value) << '"' << c.text << '"';
+  }
+}
+
+// Every valid real reads as the C library's correctly rounded conversion of its text, whether
+// it takes the quick way (at most 19 digits, a power of ten up to 22) or not: random digits,
+// points, signs and exponents around those limits.
+TEST(NumberParse, RealsAreCorrectlyRounded) {
+  std::mt19937 random(6);
+  const auto digits = [&](int most) {
+    std::string text;
+    for (int k = std::uniform_int_distribution(0, most)(random); k > 0; --k) {
+      text += static_cast<char>('0' + random() % 10);
+    }
+    return text;
+  };
+  for (int trial = 0; trial < 200000; ++trial) {
+    std::string text = random() % 3 == 0 ? "-" : "";
+    text += digits(trial % 2 == 0 ? 8 : 24);
+    if (random() % 2 == 0) text += "." + digits(trial % 3 == 0 ? 6 : 22);
+    if (random() % 2 == 0) text += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
+    const auto result = ParseReal(text);
+    if (text.find_first_of("0123456789") == std::string::npos) continue;
+    if (text.find_first_of("0123456789") > text.find('e')) continue;  // no mantissa digits
+    ASSERT_TRUE(result.valid()) << text;
+    ASSERT_EQ(result.value, std::strtod(text.c_str(), nullptr)) << text;
+    ASSERT_EQ(std::signbit(result.value), std::signbit(std::strtod(text.c_str(), nullptr))) << text;
   }
 }
 
