@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -78,8 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The output names the data files too, in the report's lines before each file, JSON Lines
   // and CSV, escaped as each needs: those names are taken out, and a name that would be escaped
   // leaves nothing to check.
+  // Longer names go first, so a name that holds a shorter one is still taken out whole.
+  std::vector<std::string> longestFirst(names.begin(), names.end());
+  std::ranges::stable_sort(longestFirst, std::greater{}, &std::string::size);
   std::string text = out.text();
-  for (const std::string& name : names) {
+  for (const std::string& name : longestFirst) {
     const auto plain = [](char c) {
       return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '_' || c == '/' ||
              c == '-' || c == ' ';
