@@ -1,6 +1,7 @@
-// Times of one fit of 200 points: the weighted 6-coefficient polynomial (basis, normal
-// equations, solution, statistics), the exponential fit, the bare build of the normal
-// equations, and GSL's gsl_multifit_wlinear on the same data for comparison.
+// Times of one fit of 200 points: the weighted 6-coefficient polynomial (scaled variable,
+// Householder QR, refinement when it can matter, statistics), the same by the classic method
+// (normal equations and Gauss-Jordan elimination, kept as the tests' reference), the
+// exponential fit, and GSL's gsl_multifit_wlinear on the same data for comparison.
 //   korval_fit_bench --benchmark_repetitions=20 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 #include <gsl/gsl_matrix.h>
@@ -11,7 +12,7 @@
 #include <memory>
 
 #include "fit/fit_run.h"
-#include "fit/normal_equations.h"
+#include "support/classic_fit.h"
 
 namespace korval {
 namespace {
@@ -56,19 +57,30 @@ void LinearFit(benchmark::State& state) {
 }
 BENCHMARK(LinearFit);
 
-void NormalEquationsBuild(benchmark::State& state) {
-  const DataSet data = PolynomialData();
+// The same weighted polynomial at X = 1901 .. 2100, whose first solution is refined.
+void RefinedLinearFit(benchmark::State& state) {
+  DataSet data = PolynomialData();
+  for (std::size_t i = 0; i < kMaxPoints; ++i) data.x[i] = 1901 + static_cast<double>(i);
   auto result = std::make_unique<FitResult>();
   auto workspace = std::make_unique<FitWorkspace>();
-  RunFit(data, *FindForm('B'), kCoefficients, *result, *workspace);
   for (auto _ : state) {
-    BuildNormalEquations(result->dependentValues, data.weight, workspace->basis,
-                         workspace->normalMatrix, workspace->rightHandSide, data.count,
-                         kCoefficients);
+    benchmark::DoNotOptimize(RunFit(data, *FindForm('B'), kCoefficients, *result, *workspace));
+    benchmark::ClobberMemory();
+  }
+  state.counters["refined"] = workspace->refined;
+}
+BENCHMARK(RefinedLinearFit);
+
+void ClassicLinearFit(benchmark::State& state) {
+  const DataSet data = PolynomialData();
+  auto fit = std::make_unique<ClassicFit>();
+  for (auto _ : state) {
+    FitClassically(data, *FindForm('B'), kCoefficients, *fit);
+    benchmark::DoNotOptimize(fit->result.coefficients);
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(NormalEquationsBuild);
+BENCHMARK(ClassicLinearFit);
 
 void ExponentialFit(benchmark::State& state) {
   const DataSet data = ExponentialData();

@@ -107,9 +107,11 @@ class FileFitter {
     const FitStatus status = RunFit(data, form, parameterCount, result, workspace);
     if (status != FitStatus::kFitted) return Refused(shown, FitStatusMessage(status));
 
-    // An exponential fit that stopped early still gives results; its message is a warning.
+    // An exponential fit that stopped early, or coefficients that the data do not determine to
+    // every printed digit, still give results; their messages are warnings.
     FileOutcome outcome;
     outcome.err = ErrorText(shown, IterationEndMessage(result.iterationEnd));
+    outcome.err += ErrorText(shown, DigitsInDoubtMessage(result));
     outcome.out = Output(shown, data, result);
     if (options_.png || options_.svg) DrawGraph(shown, data, result, outcome);
     return outcome;

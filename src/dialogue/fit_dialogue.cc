@@ -84,8 +84,9 @@ std::optional<int> AskPolynomialCoefficients(Console& console, int count) {
   }
 }
 
-// A fit that cannot be carried out or reported: its message and a key wait.
-void ShowRefusal(Console& console, const MessageLines& message) {
+// A message about the fit (why it cannot be carried out or reported, or a warning before its
+// report) and a key wait.
+void ShowMessageAndWait(Console& console, const MessageLines& message) {
   console.Write(kLineEnd);
   for (const std::string& line : message) console.WriteLine(line);
   PressAnyKey(console, 'Y');
@@ -136,7 +137,7 @@ void RunFitDialogue(Session& session) {
     parameterCount = *chosen;
   }
   if (const auto refusal = CheckFitData(data, *form)) {
-    ShowRefusal(console, DataRefusalMessage(*refusal));
+    ShowMessageAndWait(console, DataRefusalMessage(*refusal));
     return;
   }
 
@@ -156,8 +157,14 @@ void RunFitDialogue(Session& session) {
       PressAnyKey(console, 'Y');
       return;
     case FitStatus::kNumberTooLarge:
-      ShowRefusal(console, FitStatusMessage(status));
+    case FitStatus::kInvalidOperation:
+      ShowMessageAndWait(console, FitStatusMessage(status));
       return;
+  }
+  // Coefficients the data do not determine to the digits the report prints: said before the
+  // report, so that it is read with that in mind.
+  if (const MessageLines doubt = DigitsInDoubtMessage(result); !doubt.empty()) {
+    ShowMessageAndWait(console, doubt);
   }
 
   ShowFitReport(console, session.printer, data.x, data.count, result);

@@ -36,14 +36,17 @@ class IterationProgress {
 
 // Fits Y = A e^(BX) (form C) by minimising sum w_i ((y_i - A e^(B x_i)) / y_i)^2: A in closed
 // form, B by Newton's method from the slope of an unweighted straight line through (x, ln y).
+// The sums of the steps are taken in u = (X - c) / s (ScaleVariable), which gives the steps of
+// the sums in X without their cancellation when X is far from 0; A is the amplitude at c
+// (result.scaled: A' e^(B s u)), the printed A that times e^(-Bc).
 // Tells `progress` the number of every iteration. A derivative of exactly 0 ends the iteration
 // with B = 1.0 (kZeroSlope); after kMostExponentialIterations iterations without meeting the
 // tolerance the values of the last one are kept (kNoConvergence). Reads
 // result.dependentValues (the untransformed Y); sets parameterCount, coefficients A and B,
-// calculatedValues, differences, residualSumOfSquares (unweighted, in Y), iterations and
-// iterationEnd, which it also returns. A start value or sums that overflow end the fit at once
-// (kOverflow; nothing else of the result is meaningful). Needs every Y > 0 and not all X equal
-// (see CheckFitData).
+// scaled, calculatedValues, differences, residualSumOfSquares (unweighted, in Y), iterations
+// and iterationEnd, which it also returns. A start value or sums that overflow end the fit at
+// once (kOverflow; nothing else of the result is meaningful). Needs every Y > 0 and not all X
+// equal (see CheckFitData).
 IterationEnd FitExponential(const DataSet::Values& x, const DataSet::Values& weight, int count,
                             FitResult& result, IterationProgress progress = {});
 

@@ -15,8 +15,8 @@ std::optional<DataRefusal> CheckFitData(const DataSet& data, const Form& form, i
     const double x = data.x[i];
     const double y = data.y[i];
     const std::string_view broken = BrokenCondition(form.domain, x, y);
-    if (broken.empty()) continue;
-    return PointOutsideDomain{i, x, y, broken};
+    if (!broken.empty()) return PointOutsideDomain{i, x, y, broken};
+    if (data.weight[i] < 0) return NegativeWeight{i, x, y, data.weight[i]};
   }
   if (form.method == FitMethod::kExponential) {
     bool allEqual = true;

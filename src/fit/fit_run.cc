@@ -1,67 +1,66 @@
 #include "fit/fit_run.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <memory>
 
-#include "fit/normal_equations.h"
+#include "fit/fit_statistics.h"
+#include "fit/pairs.h"
 
 namespace korval {
 namespace {
 
-bool AllFinite(const ParameterMatrix& matrix, const ParameterVector& vector, int parameterCount) {
-  const auto n = static_cast<std::size_t>(parameterCount);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!std::isfinite(vector[i])) return false;
-    for (std::size_t j = 0; j < n; ++j) {
-      if (!std::isfinite(matrix[i][j])) return false;
-    }
-  }
-  return true;
-}
-
-// Whether every number of a finished fit of `count` points is finite: the coefficients, the
-// statistics (of a linear fit) and the values of the points. An undefined correlation (NaN, see
-// HasCorrelation) is not an overflow.
-bool ResultIsFinite(const FitResult& result, int count) {
-  // v * 0 is 0 for a finite v and NaN for an infinite or NaN one, so one sum over all the
-  // values tells whether they were all finite, without a branch per value.
-  double excess = result.residualSumOfSquares * 0;
+// Calls `check` with every number of a finished fit of `count` points, in three pairs (zeros
+// where there is nothing to fill them): the coefficients, the statistics (of a linear fit) and
+// the values of the points. An undefined correlation (NaN, see HasCorrelation) is not among
+// them.
+template <class Check>
+void ForEveryNumber(const FitResult& result, int count, Check& check) {
+  const auto one = [&check](double value) { check(BothOf(value), Pair{0, 0}, Pair{0, 0}); };
+  one(result.residualSumOfSquares);
   const bool linear = HasStatistics(*result.form);
   for (std::size_t j = 0; j < static_cast<std::size_t>(result.parameterCount); ++j) {
-    excess += result.coefficients[j] * 0;
-    if (linear) excess += result.coefficientStdDevs[j] * 0 + result.confidenceHalfWidths[j] * 0;
+    one(result.coefficients[j]);
+    if (linear) {
+      one(result.coefficientStdDevs[j]);
+      one(result.confidenceHalfWidths[j]);
+    }
   }
   if (linear) {
-    excess += result.pointStdDev * 0;
-    if (std::isinf(result.correlation)) return false;
+    one(result.pointStdDev);
+    if (HasCorrelation(result)) one(result.correlation);
   }
-  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-    excess +=
-        result.dependentValues[i] * 0 + result.calculatedValues[i] * 0 + result.differences[i] * 0;
+  // The three values of a point together, so that their checks need not wait for one another.
+  const auto points = static_cast<std::size_t>(count);
+  std::size_t i = 0;
+  for (; i + 1 < points; i += 2) {
+    check(LoadPair(&result.dependentValues[i]), LoadPair(&result.calculatedValues[i]),
+          LoadPair(&result.differences[i]));
   }
-  return excess == 0;
+  if (i < points) {
+    one(result.dependentValues[i]);
+    one(result.calculatedValues[i]);
+    one(result.differences[i]);
+  }
 }
 
-FitStatus FitLinear(const DataSet& data, const Form& form, FitResult& result,
-                    FitWorkspace& workspace) {
-  BuildBasis(form, data.x, data.count, result.dependentValues, workspace.basis,
-             result.parameterCount);
-  BuildNormalEquations(result.dependentValues, data.weight, workspace.basis, workspace.normalMatrix,
-                       workspace.rightHandSide, data.count, result.parameterCount);
-  // Solving overflowed equations would give finite nonsense (a pivot of infinity turns its
-  // row into zeros), so they are not solved.
-  if (!AllFinite(workspace.normalMatrix, workspace.rightHandSide, result.parameterCount)) {
-    return FitStatus::kNumberTooLarge;
-  }
-  switch (EvaluateLinearFit(workspace.basis, workspace.normalMatrix, workspace.rightHandSide,
-                            workspace.inverseMatrix, data.count, result)) {
-    case SolveStatus::kSingularWhileScanning:
-      return FitStatus::kSingularWhileScanning;
-    case SolveStatus::kSingularByPivotCounts:
-      return FitStatus::kSingularByPivotCounts;
-    case SolveStatus::kSolved:
-      break;
-  }
-  return FitStatus::kFitted;
+// Whether every number of the fit is finite; if not, whether one is infinite (a number too
+// large) or they are only NaN (an invalid operation).
+FitStatus CheckResultNumbers(const FitResult& result, int count) {
+  // v * 0 is 0 for a finite v and NaN for an infinite or NaN one: one sum tells, without a
+  // branch per number.
+  Pair excess = {0, 0};
+  auto sum = [&excess](Pair a, Pair b, Pair c) { excess += a * 0 + b * 0 + c * 0; };
+  ForEveryNumber(result, count, sum);
+  if (excess[0] == 0 && excess[1] == 0) return FitStatus::kFitted;
+  bool infinite = false;
+  auto find = [&infinite](Pair a, Pair b, Pair c) {
+    for (const Pair values : {a, b, c}) {
+      infinite = infinite || std::isinf(values[0]) || std::isinf(values[1]);
+    }
+  };
+  ForEveryNumber(result, count, find);
+  return infinite ? FitStatus::kNumberTooLarge : FitStatus::kInvalidOperation;
 }
 
 }  // namespace
@@ -69,8 +68,9 @@ FitStatus FitLinear(const DataSet& data, const Form& form, FitResult& result,
 FitStatus RunFit(const DataSet& data, const Form& form, int parameterCount, FitResult& result,
                  FitWorkspace& workspace, IterationProgress progress) {
   // Nothing of an earlier fit in the same record survives, not even the statistics that an
-  // exponential fit leaves unset.
-  result = FitResult{};
+  // exponential fit leaves unset. (A new record in its place: assigning one would build it
+  // aside and copy it over.)
+  std::construct_at(&result);
   result.form = &form;
   result.dependentValues = data.y;
   switch (form.method) {
@@ -88,7 +88,15 @@ FitStatus RunFit(const DataSet& data, const Form& form, int parameterCount, FitR
       }
       break;
   }
-  return ResultIsFinite(result, data.count) ? FitStatus::kFitted : FitStatus::kNumberTooLarge;
+  return CheckResultNumbers(result, data.count);
+}
+
+bool DigitsInDoubt(const FitResult& result) {
+  if (!HasStatistics(*result.form)) return false;
+  for (std::size_t j = 0; j < static_cast<std::size_t>(result.parameterCount); ++j) {
+    if (!(result.estimatedRelativeErrors[j] <= kLargestTrustedRelativeError)) return true;
+  }
+  return false;
 }
 
 }  // namespace korval

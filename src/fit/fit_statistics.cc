@@ -3,7 +3,47 @@
 #include <cmath>
 #include <limits>
 
+#include "fit/pairs.h"
+
 namespace korval {
+namespace {
+
+// The sum of the squares of the dependent values about their mean: about the first value (so
+// that it is exactly 0 when they are all equal), corrected for the mean; two points at a time.
+// Infinity when it is beyond a double.
+double SpreadOfDependentValues(const FitResult::PointValues& values, int count) {
+  if (count == 0) return 0;
+  const auto points = static_cast<std::size_t>(count);
+  const Pair first = BothOf(values[0]);
+  Pair sum = {0, 0};
+  Pair squares = {0, 0};
+  std::size_t i = 0;
+  for (; i + 1 < points; i += 2) {
+    const Pair d = LoadPair(&values[i]) - first;
+    sum += d;
+    squares += d * d;
+  }
+  double total = sum[0] + sum[1];
+  double totalSquares = squares[0] + squares[1];
+  if (i < points) {
+    const double d = values[i] - values[0];
+    total += d;
+    totalSquares += d * d;
+  }
+  const double spread = totalSquares - total * total / count;
+  if (std::isfinite(spread)) return spread;
+  // Beyond a double: again in long double, whose range holds it.
+  long double longTotal = 0;
+  long double longSquares = 0;
+  for (std::size_t j = 0; j < points; ++j) {
+    const long double d = static_cast<long double>(values[j]) - values[0];
+    longTotal += d;
+    longSquares += d * d;
+  }
+  return static_cast<double>(longSquares - longTotal * longTotal / count);
+}
+
+}  // namespace
 
 double Power(double a, double b) {
   return std::exp(b * std::log(a));
@@ -21,28 +61,40 @@ double StudentT95(int nu) {
   return t;
 }
 
-void ComputeFitStatistics(const PointSums& sums, const ParameterMatrix& inverseMatrix, int count,
-                          FitResult& result) {
-  const int n = result.parameterCount;
-  const double rss = sums.residualSumOfSquares;
-  result.residualSumOfSquares = rss;
+void SensitivitiesOf(const PrintedMap& map, const SquareMatrix& inverse, int n,
+                     Sensitivities& sensitivities) {
+  const auto size = static_cast<std::size_t>(n);
+  for (std::size_t k = 0; k < size; ++k) {
+    // Row k of T R^-1; both are upper triangular.
+    long double sum = 0;
+    for (std::size_t j = k; j < size; ++j) {
+      long double element = 0;
+      for (std::size_t p = k; p <= j; ++p) element += map[k][p] * inverse[p][j];
+      sum += element * element;
+    }
+    sensitivities[k] = std::sqrt(sum);
+  }
+}
 
-  const double sumYSquared = sums.sumY * sums.sumY;
-  const double spread = sums.sumYSquared - sumYSquared / count;
-  if (!std::isfinite(sums.sumYSquared) || !std::isfinite(sumYSquared)) {
-    // The sums overflowed: a number too large, not a correlation without a value.
-    result.correlation = std::numeric_limits<double>::infinity();
-  } else if (sums.allDependentValuesEqual || !(spread > 0) || rss > spread) {
+void ComputeFitStatistics(double residualSumOfSquares, const Sensitivities& sensitivities,
+                          double largestWeight, int count, FitResult& result) {
+  const int n = result.parameterCount;
+  result.residualSumOfSquares = residualSumOfSquares;
+
+  const double spread = SpreadOfDependentValues(result.dependentValues, count);
+  if (!(spread > 0) || residualSumOfSquares > spread) {
     result.correlation = std::numeric_limits<double>::quiet_NaN();
   } else {
-    result.correlation = std::sqrt(1 - rss / spread);
+    result.correlation = std::sqrt(1 - residualSumOfSquares / spread);
   }
 
   const int nu = count > n ? count - n : 1;
-  result.pointStdDev = std::sqrt(rss / nu);
+  result.pointStdDev = std::sqrt(residualSumOfSquares / nu);
   const double t = StudentT95(nu);
+  // The sensitivities are those of the weights over the largest.
+  const long double perSensitivity = result.pointStdDev / std::sqrt(largestWeight);
   for (std::size_t j = 0; j < static_cast<std::size_t>(n); ++j) {
-    result.coefficientStdDevs[j] = std::sqrt(inverseMatrix[j][j]) * result.pointStdDev;
+    result.coefficientStdDevs[j] = static_cast<double>(sensitivities[j] * perSensitivity);
     result.confidenceHalfWidths[j] = result.coefficientStdDevs[j] * t;
   }
 }

@@ -14,38 +14,24 @@ constexpr std::string_view kPolynomialEquations[] = {
     "Y = A + B*X + C*X^2 + D*X^3 + E*X^4 + F*X^5",
 };
 
-// Powers of x by repeated multiplication.
-void PolynomialBasis(double x, int parameterCount, BasisRow& row) {
-  const auto n = static_cast<std::size_t>(parameterCount);
-  row[0] = 1;
-  for (std::size_t j = 1; j < n; ++j) row[j] = row[j - 1] * x;
-}
+// The variables of the linear forms.
+constexpr Variable kOfX[] = {Variable::kX};
+constexpr Variable kOfReciprocalX[] = {Variable::kReciprocalX};
+constexpr Variable kOfLnX[] = {Variable::kLnX};
+constexpr Variable kOfReciprocalXAndLnX[] = {Variable::kReciprocalX, Variable::kLnX};
+constexpr Variable kOfXAndReciprocalXSquared[] = {Variable::kX, Variable::kReciprocalXSquared};
 
-double PolynomialValue(const FitResult::Coefficients& c, int parameterCount, double x) {
-  const auto n = static_cast<std::size_t>(parameterCount);
-  double sum = 0;
-  double power = 1;
-  for (std::size_t j = 0; j < n; ++j) {
-    sum += c[j] * power;
-    power *= x;
+// Y in a dependent space: Y, Ln Y or 1/Y.
+double DependentValue(DependentSpace space, double y) {
+  switch (space) {
+    case DependentSpace::kLnY:
+      return std::log(y);
+    case DependentSpace::kReciprocalY:
+      return 1 / y;
+    case DependentSpace::kY:
+      break;
   }
-  return sum;
-}
-
-// A + B X' for X' = X (D, G) and X' = 1/X (E, I).
-void LineBasis(double x, int, BasisRow& row) {
-  row[0] = 1;
-  row[1] = x;
-}
-double LineValue(const FitResult::Coefficients& c, int, double x) {
-  return c[0] + c[1] * x;
-}
-void ReciprocalBasis(double x, int, BasisRow& row) {
-  row[0] = 1;
-  row[1] = 1 / x;
-}
-double ReciprocalValue(const FitResult::Coefficients& c, int, double x) {
-  return c[0] + c[1] / x;
+  return y;
 }
 
 constexpr HorizontalTransform kReciprocalX = {"A.  1/X", 37, [](double x) { return 1.0 / x; }};
@@ -61,8 +47,7 @@ constexpr Form kForms[] = {
      .parameterCount = 2,
      .dependent = DependentSpace::kY,
      .method = FitMethod::kLinear,
-     .basis = PolynomialBasis,
-     .model = PolynomialValue},
+     .variables = kOfX},
     {.letter = 'B',
      .menuLine = "B.  Y = A POLYNOMIAL IN X (MAXIMUM POWER OF X = 5)",
      .equation = {},
@@ -70,16 +55,13 @@ constexpr Form kForms[] = {
      .parameterCount = 0,
      .dependent = DependentSpace::kY,
      .method = FitMethod::kLinear,
-     .basis = PolynomialBasis,
-     .model = PolynomialValue},
+     .variables = kOfX},
     {.letter = 'C',
      .menuLine = "C.  Y = A*Exp(BX)",
      .equation = "Y = A Exp(BX)",
      .parameterCount = 2,
      .dependent = DependentSpace::kY,
      .method = FitMethod::kExponential,
-     .model = [](const FitResult::Coefficients& c, int,
-                 double x) { return c[0] * std::exp(c[1] * x); },
      .domain = {.yPositive = true}},
     {.letter = 'D',
      .menuLine = "D.  Ln(Y) = A + BX",
@@ -87,8 +69,7 @@ constexpr Form kForms[] = {
      .parameterCount = 2,
      .dependent = DependentSpace::kLnY,
      .method = FitMethod::kLinear,
-     .basis = LineBasis,
-     .model = LineValue,
+     .variables = kOfX,
      .domain = {.yPositive = true}},
     {.letter = 'E',
      .menuLine = "E.  Ln(Y) = A + B/X",
@@ -96,8 +77,7 @@ constexpr Form kForms[] = {
      .parameterCount = 2,
      .dependent = DependentSpace::kLnY,
      .method = FitMethod::kLinear,
-     .basis = ReciprocalBasis,
-     .model = ReciprocalValue,
+     .variables = kOfReciprocalX,
      .domain = {.yPositive = true, .xNonZero = true},
      .horizontal = &kReciprocalX},
     {.letter = 'F',
@@ -107,14 +87,7 @@ constexpr Form kForms[] = {
      .parameterCount = 3,
      .dependent = DependentSpace::kLnY,
      .method = FitMethod::kLinear,
-     .basis =
-         [](double x, int, BasisRow& row) {
-           row[0] = 1;
-           row[1] = 1 / x;
-           row[2] = std::log(x);
-         },
-     .model = [](const FitResult::Coefficients& c, int,
-                 double x) { return c[0] + c[1] / x + c[2] * std::log(x); },
+     .variables = kOfReciprocalXAndLnX,
      .domain = {.yPositive = true, .xPositive = true, .xNonZero = true},
      .horizontal = &kReciprocalX,
      .curveOverDataRange = true},
@@ -124,8 +97,7 @@ constexpr Form kForms[] = {
      .parameterCount = 2,
      .dependent = DependentSpace::kReciprocalY,
      .method = FitMethod::kLinear,
-     .basis = LineBasis,
-     .model = LineValue,
+     .variables = kOfX,
      .domain = {.yNonZero = true}},
     {.letter = 'H',
      .menuLine = "H.  Y = A + BX + C/(X*X)",
@@ -133,14 +105,7 @@ constexpr Form kForms[] = {
      .parameterCount = 3,
      .dependent = DependentSpace::kY,
      .method = FitMethod::kLinear,
-     .basis =
-         [](double x, int, BasisRow& row) {
-           row[0] = 1;
-           row[1] = x;
-           row[2] = 1 / (x * x);
-         },
-     .model = [](const FitResult::Coefficients& c, int,
-                 double x) { return c[0] + c[1] * x + c[2] / (x * x); },
+     .variables = kOfXAndReciprocalXSquared,
      .domain = {.xNonZero = true}},
     {.letter = 'I',
      .menuLine = "I.  Y = A + B/X",
@@ -148,8 +113,7 @@ constexpr Form kForms[] = {
      .parameterCount = 2,
      .dependent = DependentSpace::kY,
      .method = FitMethod::kLinear,
-     .basis = ReciprocalBasis,
-     .model = ReciprocalValue,
+     .variables = kOfReciprocalX,
      .domain = {.xNonZero = true},
      .horizontal = &kReciprocalX},
     {.letter = 'J',
@@ -158,13 +122,7 @@ constexpr Form kForms[] = {
      .parameterCount = 2,
      .dependent = DependentSpace::kY,
      .method = FitMethod::kLinear,
-     .basis =
-         [](double x, int, BasisRow& row) {
-           row[0] = 1;
-           row[1] = std::log(x);
-         },
-     .model = [](const FitResult::Coefficients& c, int,
-                 double x) { return c[0] + c[1] * std::log(x); },
+     .variables = kOfLnX,
      .domain = {.xPositive = true},
      .horizontal = &kLnX,
      .curveOverDataRange = true},
@@ -207,19 +165,26 @@ std::string_view BrokenCondition(const Domain& domain, double x, double y) {
   return {};
 }
 
-void BuildBasis(const Form& form, const DataSet::Values& x, int count,
-                FitResult::PointValues& dependentValues, BasisMatrix& basis, int parameterCount) {
-  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-    double& y = dependentValues[i];
-    if (form.dependent == DependentSpace::kLnY) y = std::log(y);
-    if (form.dependent == DependentSpace::kReciprocalY) y = 1 / y;
-    form.basis(x[i], parameterCount, basis[i]);
+long double VariableValue(Variable variable, double x) {
+  const long double t = x;
+  switch (variable) {
+    case Variable::kReciprocalX:
+      return 1 / t;
+    case Variable::kLnX:
+      return std::log(t);
+    case Variable::kReciprocalXSquared:
+      return 1 / (t * t);
+    case Variable::kX:
+      break;
   }
+  return t;
 }
 
-double ModelValue(const Form& form, int parameterCount, const FitResult::Coefficients& coefficients,
-                  double x) {
-  return form.model(coefficients, parameterCount, x);
+void TransformDependentValues(const Form& form, int count, FitResult::PointValues& values) {
+  if (form.dependent == DependentSpace::kY) return;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+    values[i] = DependentValue(form.dependent, values[i]);
+  }
 }
 
 }  // namespace korval

@@ -8,15 +8,14 @@
 
 namespace korval {
 
-// A row per point, a column per coefficient.
-using BasisMatrix = std::array<std::array<double, kMaxParameters>, kMaxPoints>;
-using BasisRow = BasisMatrix::value_type;
-
 // The space a form is fitted in: Y itself, Ln Y or 1/Y (the residual table is headed by it).
 enum class DependentSpace { kY, kLnY, kReciprocalY };
 
-// Linear least squares on the form's basis, or the iteration of the exponential fit.
+// Linear least squares on the form's variables, or the iteration of the exponential fit.
 enum class FitMethod { kLinear, kExponential };
+
+// A function of X that coefficients of a linear form multiply.
+enum class Variable { kX, kReciprocalX, kLnX, kReciprocalXSquared };
 
 // The conditions every point must meet for the transforms of a form to have a value. They are
 // checked in this order, and the first one a point breaks is named (see BrokenCondition).
@@ -47,10 +46,10 @@ struct Form {
   int parameterCount;                   // 0: the degree decides (degree + 1)
   DependentSpace dependent;
   FitMethod method;
-  // Linear forms: fills the parameterCount columns of the basis row of a point at x.
-  void (*basis)(double x, int parameterCount, BasisRow& row) = nullptr;
-  // The fitted model at x, in the dependent space.
-  double (*model)(const FitResult::Coefficients& c, int parameterCount, double x);
+  // Linear forms: the variables that the coefficients after A multiply. With one, B, C, ...
+  // multiply its powers 1, 2, ... (the polynomial, and the straight lines in X, 1/X or Ln X);
+  // with two, B multiplies the first and C the second. Empty for the exponential form.
+  std::span<const Variable> variables = {};
   Domain domain = {};
   const HorizontalTransform* horizontal = nullptr;  // none: the graph plots X only
   // The graph's curve is sampled over exactly the data's X range, not 7% wider.
@@ -87,14 +86,12 @@ inline bool HasStatistics(const Form& form) {
 // empty text when it breaks none.
 std::string_view BrokenCondition(const Domain& domain, double x, double y);
 
-// Transforms the dependent values of the `count` points into the form's dependent space in
-// place (Ln Y or 1/Y) and fills their basis rows for `parameterCount` coefficients. Linear
-// forms only.
-void BuildBasis(const Form& form, const DataSet::Values& x, int count,
-                FitResult::PointValues& dependentValues, BasisMatrix& basis, int parameterCount);
+// The variable at x. In long double, so that the variable less its centre keeps the digits
+// of X however close together the points lie.
+long double VariableValue(Variable variable, double x);
 
-// The fitted model at x, in the space of the dependent values.
-double ModelValue(const Form& form, int parameterCount, const FitResult::Coefficients& coefficients,
-                  double x);
+// Transforms the dependent values of the `count` points into the form's dependent space in
+// place.
+void TransformDependentValues(const Form& form, int count, FitResult::PointValues& values);
 
 }  // namespace korval

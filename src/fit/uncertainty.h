@@ -1,8 +1,9 @@
 #pragma once
 
+#include <array>
+
 #include "dataset/data_set.h"
 #include "fit/fit_result.h"
-#include "fit/gauss_jordan.h"
 
 namespace korval {
 
@@ -19,7 +20,10 @@ namespace korval {
 //   linear forms: z = Y, Ln Y or 1/Y (the dependent values); v = w; u = 1; g = the basis row.
 //   form C, A e^(BX), which minimises sum w ((y - A e^(Bx)) / y)^2: z = Y; v = w / y^2;
 //   u = 1 / y^2; g = (e^(Bx), A x e^(Bx)).
-// M = sum v_i g_i g_i^T, the weighted normal matrix at the solution.
+// M = sum v_i g_i g_i^T, the weighted normal matrix at the solution. It is formed and inverted
+// in the fit's scaled variables (result.scaled), where it is well conditioned however far the
+// points lie from X = 0, and carried to the printed coefficients by the Jacobian J of the
+// mapping: the covariance C = J C' J^T. For the linear forms M' = R^T R, R the fit's own.
 
 // How the size of the weights enters the coefficients' covariance, sigma^2 M^-1:
 enum class WeightConvention {
@@ -35,7 +39,11 @@ struct FitUncertainty {
   int degreesOfFreedom = 0;  // nu
   double unitVariance = 0;   // sigma^2: the variance of a point of weight 1
   double t = 0;              // StudentT95(nu), as the report uses
-  ParameterMatrix covariance{};
+  // sigma^2 M^-1, of the printed coefficients and of the fit's coefficients in its scaled
+  // variables (see ScaledModel).
+  using Matrix = std::array<std::array<double, kMaxParameters>, kMaxParameters>;
+  Matrix covariance{};
+  Matrix scaledCovariance{};
   // sqrt(M^-1_jj) sigma and t times that; for the linear forms under kClassic, the report's.
   FitResult::Coefficients stdDevs{};
   FitResult::Coefficients halfWidths{};
@@ -50,7 +58,7 @@ FitUncertainty ComputeUncertainty(const DataSet& data, const FitResult& result,
 
 // The model at one X with its 95% half-widths: of the mean (confidence, t sqrt(g^T C g)) and of
 // a new point of weight 1 (prediction, t sqrt(sigma^2 / v + g^T C g), v its weight in the fit),
-// with C the covariance and g the model's gradient at X.
+// with C the covariance and g the model's gradient at X, both in the fit's scaled variables.
 struct Prediction {
   double x = 0;
   double value = 0;  // in the fit's dependent variable: Y, Ln Y or 1/Y

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "fit/forms.h"
+#include "fit/scaled_model.h"
 
 namespace korval {
 namespace {
@@ -36,7 +37,7 @@ FitCurve SampleCurve(const DataSet::Values& x, const FitResult& result, int coun
   double s = start;
   for (int k = 1; k <= kCurveSamples; ++k) {
     const double h = HorizontalValue(s, form, choice);
-    const double y = ModelValue(form, result.parameterCount, result.coefficients, s);
+    const double y = ModelValue(result, s);
     // A sample where the model or the horizontal variable has no value is left out.
     if (std::isfinite(h) && std::isfinite(y)) {
       curve.points[static_cast<std::size_t>(curve.count++)] = {h, y};

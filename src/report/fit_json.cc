@@ -165,6 +165,7 @@ std::string FitResultJson(const FitJsonContent& content, JsonLayout layout) {
   if (linear) {
     json.Add("pointStdDev", Number(result.pointStdDev));
     json.Add("correlation", Number(result.correlation));
+    json.Add("estimatedRelativeErrors", json.NumberList(result.estimatedRelativeErrors, n));
   }
   json.Add("rSquared", Number(uncertainty.rSquared));
   json.Add("adjustedRSquared", Number(uncertainty.adjustedRSquared));

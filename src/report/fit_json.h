@@ -31,8 +31,9 @@ struct FitJsonContent {
 // The fit as one JSON object ending in a line feed, every number in the shortest text that reads
 // back as the same double, null where a number has no value: schema, (file,) form, equation,
 // parameterCount, count, weighted, weightConvention, degreesOfFreedom, coefficients,
-// coefficientStdDevs, confidenceHalfWidths, covariance, pointStdDev and correlation (linear
-// forms), rSquared, adjustedRSquared, residualSumOfSquares, iterations and iterationEnd
+// coefficientStdDevs, confidenceHalfWidths, covariance, pointStdDev, correlation and
+// estimatedRelativeErrors (linear forms), rSquared, adjustedRSquared, residualSumOfSquares,
+// iterations and iterationEnd
 // ("converged", "zero-slope" or "no-convergence"; form C), x, y, weights, dependentValues,
 // calculatedValues, differences, (predictions).
 std::string FitResultJson(const FitJsonContent& content, JsonLayout layout);

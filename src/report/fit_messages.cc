@@ -1,5 +1,6 @@
 #include "report/fit_messages.h"
 
+#include <cmath>
 #include <cstdint>
 #include <variant>
 
@@ -8,6 +9,8 @@
 
 namespace korval {
 namespace {
+
+constexpr char kCoefficientLetters[] = "ABCDEF";
 
 // A number as the report's scientific form writes it, without the blank of a positive sign.
 std::string Shown(double value) {
@@ -31,6 +34,13 @@ MessageLines Message(const PointOutsideDomain& refusal) {
   return {"POINT " + FormatInteger(number) + " (X = " + Shown(refusal.x) +
               ", Y = " + Shown(refusal.y) + ") IS OUTSIDE THE DOMAIN",
           "OF THIS FUNCTIONAL FORM: " + std::string(refusal.condition)};
+}
+
+MessageLines Message(const NegativeWeight& refusal) {
+  const auto number = static_cast<std::int64_t>(refusal.index) + 1;
+  return {"POINT " + FormatInteger(number) + " (X = " + Shown(refusal.x) +
+              ", Y = " + Shown(refusal.y) + ") HAS A NEGATIVE WEIGHT,",
+          Shown(refusal.weight) + ". A WEIGHT MUST BE 0 OR GREATER."};
 }
 
 MessageLines Message(const AllXEqual& refusal) {
@@ -63,10 +73,30 @@ MessageLines FitStatusMessage(FitStatus status) {
     case FitStatus::kNumberTooLarge:
       return {"THE FIT COULD NOT BE COMPLETED: A NUMBER TOO LARGE FOR THE PROGRAM",
               "(> 1.7E+308) AROSE."};
+    case FitStatus::kInvalidOperation:
+      return {"THE FIT COULD NOT BE COMPLETED: AN INVALID OPERATION (SUCH AS 0/0) GAVE A",
+              "RESULT THAT IS NOT A NUMBER."};
     case FitStatus::kFitted:
       break;
   }
   return {};
+}
+
+MessageLines DigitsInDoubtMessage(const FitResult& result) {
+  if (!DigitsInDoubt(result)) return {};
+  MessageLines lines = {
+      "THE DATA DO NOT ALLOW ALL THE DIGITS THE REPORT PRINTS. ROUNDING ERRORS MAY",
+      "CHANGE THESE COEFFICIENTS BY AS MUCH AS THE GIVEN FRACTION OF THEIR VALUE:"};
+  constexpr int kPerLine = 3;
+  int onLine = 0;
+  for (std::size_t j = 0; j < static_cast<std::size_t>(result.parameterCount); ++j) {
+    const double error = result.estimatedRelativeErrors[j];
+    if (error <= kLargestTrustedRelativeError) continue;
+    if (onLine++ % kPerLine == 0) lines.emplace_back();
+    const std::string value = std::isinf(error) ? "NO DIGIT" : Shown(error);
+    lines.back() += "     " + std::string(1, kCoefficientLetters[j]) + "  " + value;
+  }
+  return lines;
 }
 
 MessageLines IterationEndMessage(IterationEnd end) {

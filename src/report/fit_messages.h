@@ -23,10 +23,18 @@ MessageLines DataRefusalMessage(const DataRefusal& refusal);
 // must be at most count - 1).
 MessageLines DegreeTooLargeMessage();
 
-// Why a fit has no result: "ERROR: Matrix is Singular." (found while scanning for a pivot),
-// "ERROR: Matrix is singular." (found by the final check of the pivot counts), or the number
-// too large. No lines for kFitted.
+// Why a fit has no result: "ERROR: Matrix is Singular." (two or more columns of the design
+// dependent), "ERROR: Matrix is singular." (one), the number too large, or the invalid
+// operation. No lines for kFitted.
 MessageLines FitStatusMessage(FitStatus status);
+
+// The warning of a linear fit whose data do not determine every printed digit (see
+// DigitsInDoubt), with the estimated relative error of each coefficient in doubt, e.g.
+//   THE DATA DO NOT ALLOW ALL THE DIGITS THE REPORT PRINTS. ROUNDING ERRORS MAY
+//   CHANGE THESE COEFFICIENTS BY AS MUCH AS THE GIVEN FRACTION OF THEIR VALUE:
+//        D  3.1416E-0005     E  2.7183E-0003
+// No lines for a fit without doubt.
+MessageLines DigitsInDoubtMessage(const FitResult& result);
 
 // The warning of an exponential fit whose iteration ended early: B set to 1.0 after a
 // derivative of 0, or no convergence in 30 iterations. No lines for the other endings.

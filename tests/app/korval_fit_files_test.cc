@@ -18,7 +18,9 @@
 namespace korval {
 namespace {
 
-constexpr std::string_view kLine = "N\r\n1 2.1\r\n2 3.9\r\n3 6.2\r\n4 8.1\r\n";
+// (Not through the origin: an intercept of 0 within rounding has no digits to print, which
+// korval-fit says as a warning.)
+constexpr std::string_view kLine = "N\r\n1 2.2\r\n2 3.9\r\n3 6.2\r\n4 8.1\r\n";
 constexpr std::string_view kCurve = "N\r\n1 2.2\r\n2 3.1\r\n3 5.3\r\n5 14\r\n6 26\r\n";
 constexpr std::string_view kRefused = "N\r\n1 2.1\r\n2\r\n3 6.2\r\n";
 
@@ -188,9 +190,9 @@ TEST_F(KorvalFitFilesTest, ResidualTableAsCsv) {
   EXPECT_EQ(one.status, 0);
   EXPECT_EQ(one.out,
             "x,y,calculated,difference,weight\r\n"
-            "1,2,2.2500000000000013,0.25000000000000133,1\r\n"
+            "1,2,2.25,0.25,1\r\n"
             "2,4.5,4,-0.5,1\r\n"
-            "3,5.5,5.749999999999999,0.2499999999999991,1\r\n");
+            "3,5.5,5.75,0.25,1\r\n");
   const std::string b = File("b,2.dat", "W\r\n1 1 2\r\n2 3 1\r\n");
   const ProgramRun two = Run({"-f", "D", "--table-format=CSV", a, b});
   EXPECT_EQ(two.status, 0);

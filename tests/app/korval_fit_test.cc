@@ -10,6 +10,7 @@
 #include "dataset/data_file.h"
 #include "dialogue/report_dialogue.h"
 #include "fit/fit_run.h"
+#include "report/fit_messages.h"
 #include "report/fit_report.h"
 #include "support/forms.h"
 #include "support/json_reader.h"
@@ -154,7 +155,8 @@ TEST_F(KorvalFitTest, JsonHoldsEveryFieldAndReadsBackToTheSameDoubles) {
   const ProgramRun run = Run({"{file}", "--json", "-f", "b", "-d", "2"}, pontius);
   ASSERT_EQ(run.status, 0) << run.err;
   const JsonValue json = JsonReader::Read(run.out);
-  EXPECT_EQ(MemberNames(json), FieldsWith({"correlation", "pointStdDev"}));
+  EXPECT_EQ(MemberNames(json),
+            FieldsWith({"correlation", "estimatedRelativeErrors", "pointStdDev"}));
   const FitResult& r = fit.result;
   const int count = fit.data.count;
   EXPECT_EQ(json["form"].text, "B");
@@ -164,6 +166,8 @@ TEST_F(KorvalFitTest, JsonHoldsEveryFieldAndReadsBackToTheSameDoubles) {
   ExpectSameNumbers(json["coefficientStdDevs"], r.coefficientStdDevs, 3, "coefficientStdDevs");
   ExpectSameNumbers(json["confidenceHalfWidths"], r.confidenceHalfWidths, 3,
                     "confidenceHalfWidths");
+  ExpectSameNumbers(json["estimatedRelativeErrors"], r.estimatedRelativeErrors, 3,
+                    "estimatedRelativeErrors");
   EXPECT_EQ(json["pointStdDev"].number, r.pointStdDev);
   EXPECT_EQ(json["correlation"].number, r.correlation);
   EXPECT_EQ(json["residualSumOfSquares"].number, r.residualSumOfSquares);
@@ -225,6 +229,30 @@ TEST_F(KorvalFitTest, HelpAndVersionExitWithZero) {
   EXPECT_EQ(version.out.substr(0, 11), "korval-fit ");
 }
 
+// Points close together far from X = 0, whose fit to form F the data do not determine to
+// every printed digit: the report and its JSON, and a warning with the estimated errors.
+TEST_F(KorvalFitTest, DigitsTheDataDoNotAllowAreAWarning) {
+  const std::string far =
+      TempFolder::Read(std::string(KORVAL_REFERENCE_DIR) + "/conditioning/far.dat");
+  const Fit fit = FitInProcess(far, 'F', 0);
+  ASSERT_TRUE(DigitsInDoubt(fit.result));
+  std::string warning = "korval-fit: " + DataPath() + ": ";
+  for (const std::string& line : DigitsInDoubtMessage(fit.result)) warning += line + "\n";
+  const ProgramRun report = Run({"-f", "F", "{file}"}, far);
+  EXPECT_EQ(report.status, 0);
+  EXPECT_EQ(report.out, ScreenReport(fit, 'D', false));
+  EXPECT_EQ(report.err, warning);
+  const ProgramRun json = Run({"-f", "F", "--json", "{file}"}, far);
+  EXPECT_EQ(json.status, 0);
+  EXPECT_EQ(json.err, warning);
+  const JsonValue values = JsonReader::Read(json.out);
+  ExpectSameNumbers(values["estimatedRelativeErrors"], fit.result.estimatedRelativeErrors, 3,
+                    "estimatedRelativeErrors");
+  for (const JsonValue& error : values["estimatedRelativeErrors"].items) {
+    EXPECT_GT(error.number, 1e-6);
+  }
+}
+
 struct RefusalCase {
   std::vector<std::string> arguments;
   std::string data;
@@ -252,6 +280,10 @@ TEST_F(KorvalFitTest, RefusedDataAndFitsExitWithOneAndNameTheFile) {
        "YOUR CHOICE FOR THE MAXIMUM POWER OF X IN THE POLYNOMIAL IS TOO LARGE FOR\n"
        "THE NUMBER OF POINTS IN YOUR DATA SET.  REDUCE IT TO AT LEAST ONE LESS THAN\n"
        "THE NUMBER OF POINTS IN YOUR DATA SET.\n"},
+      {{"-f", "A", "{file}"},
+       "W\r\n1 2 1\r\n2 3 -1\r\n3 5 1\r\n",
+       "POINT 2 (X = 2.0000E+0000, Y = 3.0000E+0000) HAS A NEGATIVE WEIGHT,\n"
+       "-1.0000E+0000. A WEIGHT MUST BE 0 OR GREATER.\n"},
       {{"-f", "A", "{file}"}, "N\r\n0 2\r\n0 3\r\n0 5\r\n", "ERROR: Matrix is singular.\n"},
       {{"-f", "A", "{file}"},
        "N\r\n1 1E308\r\n2 1E308\r\n3 1E308\r\n",

@@ -9,9 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "dataset/data_file.h"
 #include "dialogue/main_menu.h"
 #include "support/data_sets.h"
 #include "support/screen_console.h"
+#include "support/temp_folder.h"
 
 namespace korval {
 namespace {
@@ -272,6 +274,46 @@ TEST_F(FitDialogueTest, EscapeLeavesAtTheFormMenuTheDegreeQuestionAndInsideTheRe
   for (const std::string_view keys : {"\x1b", "B\x1b", "A\x1b", "ASD \x1b"}) {
     RunToTheEnd(keys);
   }
+}
+
+// Coefficients that the data do not determine to every printed digit (form F of points close
+// together far from X = 0): the warning with its estimates and a key wait after the form menu,
+// then the report.
+TEST_F(FitDialogueTest, DigitsTheDataDoNotAllowAreSaidBeforeTheReport) {
+  const DataFileReading far =
+      ReadDataFile(TempFolder::Read(std::string(KORVAL_REFERENCE_DIR) + "/conditioning/far.dat"));
+  ASSERT_EQ(far.outcome, DataFileOutcome::kComplete);
+  session_.data = far.data;
+  RunUntilKeysRunOut("F");
+  const std::string transcript = console_.TakeTranscript();
+  EXPECT_NE(transcript.find("TO INDICATE YOUR CHOICE. F\r\n\r\n"
+                            "THE DATA DO NOT ALLOW ALL THE DIGITS THE REPORT PRINTS. "
+                            "ROUNDING ERRORS MAY\r\n"
+                            "CHANGE THESE COEFFICIENTS BY AS MUCH AS THE GIVEN FRACTION OF THEIR "
+                            "VALUE:\r\n"
+                            "     A  4.1178E-0005     B  4.1178E-0005     C  4.1178E-0005\r\n"
+                            "Press any key to continue..."),
+            std::string::npos)
+      << transcript;
+  EXPECT_EQ(transcript.find("THE LEAST SQUARES FIT"), std::string::npos);
+  RunUntilKeysRunOut("F SD");
+  EXPECT_EQ(console_.screen().TrimmedRow(2), "Ln(Y) = A + B/X + C Ln(x)");
+}
+
+// A point of negative weight is refused before the fit, named as the listing numbers it.
+TEST_F(FitDialogueTest, NegativeWeightIsRefusedNamingThePoint) {
+  session_.data = WeightedPointsOf({{1, 2, 1}, {2, 3, 0}, {3, 5, -1}, {4, 6, 1}});
+  const DataSet before = session_.data;
+  console_.PressKeys("4A ");
+  EXPECT_THROW(RunMainMenu(session_), ScriptExhausted);
+  const std::string transcript = console_.TakeTranscript();
+  EXPECT_NE(transcript.find("\r\nPOINT 3 (X = 3.0000E+0000, Y = 5.0000E+0000) HAS A NEGATIVE "
+                            "WEIGHT,\r\n-1.0000E+0000. A WEIGHT MUST BE 0 OR GREATER.\r\n" +
+                            std::string(kPressAnyKey)),
+            std::string::npos)
+      << transcript;
+  EXPECT_EQ(console_.screen().TrimmedRow(1), kMainMenuTitle);
+  ExpectDataUnchanged(before);
 }
 
 struct RefusalCase {

@@ -25,13 +25,14 @@ FitResult FitOf(const DataSet& data, char form, int parameterCount = 0) {
 }
 
 // A fit result made up for the graph alone: dependent value i at X = i, the model with the
-// given coefficients.
+// given coefficients (in variables neither shifted nor scaled, so the same as printed).
 FitResult MadeUpFit(char form, int parameterCount, DataSet& data, int count,
                     FitResult::Coefficients coefficients) {
   FitResult result;
   result.form = &FormOf(form);
   result.parameterCount = parameterCount;
   result.coefficients = coefficients;
+  result.scaled.coefficients = coefficients;
   data = DataSet();
   for (int number = 1; number <= count; ++number) {
     const auto i = static_cast<std::size_t>(number - 1);
@@ -300,6 +301,7 @@ TEST_F(GraphDialogueTest, GraphsTheKitCouldNotDrawAreRefused) {
     result.form = &FormOf(c.form);
     result.parameterCount = 2;
     result.coefficients = c.coefficients;
+    result.scaled.coefficients = c.coefficients;
     result.dependentValues = data.y;
     console_.ClearScreen();
     // A CGA adapter was found, so no question comes first; a key ends the message.

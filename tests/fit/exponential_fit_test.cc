@@ -110,5 +110,35 @@ TEST(ExponentialFit, NoConvergenceInThirtyIterations) {
   EXPECT_TRUE(std::isfinite(r.coefficients[0]) && std::isfinite(r.coefficients[1]));
 }
 
+// The Newton steps work in X less the centre of the points: calendar years, or X near 1E5,
+// give the slope of the same points at X = 0 .. 30 and their calculated values (the sums in X
+// itself cancel: at X near 1E5 they gave B = 0).
+TEST(ExponentialFit, FarFromZeroAsNearIt) {
+  const auto growth = [](double offset) {
+    DataSet data;
+    for (int i = 0; i < 31; ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      data.x[at] = offset + i;
+      data.y[at] = 350 * std::exp(0.012 * i) * (1 + 0.01 * std::sin(2.3 * i));
+      data.weight[at] = 1;
+    }
+    data.count = 31;
+    return data;
+  };
+  const Fit near = FitOf(growth(0));
+  ASSERT_EQ(near.end, IterationEnd::kConverged);
+  for (const double offset : {1990.0, 1e5}) {
+    SCOPED_TRACE(offset);
+    const Fit far = FitOf(growth(offset));
+    EXPECT_EQ(far.end, IterationEnd::kConverged);
+    EXPECT_NEAR(far.result.coefficients[1], near.result.coefficients[1],
+                1e-9 * near.result.coefficients[1]);
+    for (std::size_t i = 0; i < 31; ++i) {
+      EXPECT_NEAR(far.result.calculatedValues[i], near.result.calculatedValues[i],
+                  1e-7 * near.result.calculatedValues[i]);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korval

@@ -50,6 +50,7 @@ struct Case {
   char form;
   int parameterCount;
   double (*y)(double x);
+  double firstX = 0.5;  // X of point 1; the points 0.5 apart
 };
 
 TEST(FitAllocation, NoneDuringAFit) {
@@ -60,6 +61,8 @@ TEST(FitAllocation, NoneDuringAFit) {
       {"form B, 6 coefficients", 'B', 6, [](double x) { return 1 + x - 0.01 * x * x; }},
       {"form F (transforms)", 'F', 3, [](double x) { return 2 + std::sin(x); }},
       {"form C, converging", 'C', 2, [](double x) { return 3 * std::exp(0.01 * x) + 0.1; }},
+      // Far from X = 0 the first solution is refined.
+      {"form B, refined", 'B', 6, [](double x) { return 350 + 1.5 * x + std::sin(x); }, 1990},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -67,7 +70,7 @@ TEST(FitAllocation, NoneDuringAFit) {
     data.count = kMaxPoints;
     for (int i = 1; i <= kMaxPoints; ++i) {
       const auto at = static_cast<std::size_t>(i - 1);
-      data.x[at] = 0.5 * i;
+      data.x[at] = c.firstX + 0.5 * (i - 1);
       data.y[at] = c.y(data.x[at]) + 0.01 * (i % 7);
       data.weight[at] = 1 + i % 3;
     }
@@ -82,6 +85,9 @@ TEST(FitAllocation, NoneDuringAFit) {
     const long after = allocations.load();
     EXPECT_EQ(status, FitStatus::kFitted);
     EXPECT_EQ(after - before, 0);
+    if (c.firstX > 1000) {
+      EXPECT_TRUE(workspace->refined);
+    }
     if (c.form == 'C') {
       EXPECT_EQ(told, result->iterations);  // its progress was told
       EXPECT_GT(told, 0);

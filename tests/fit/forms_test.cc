@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "fit/scaled_model.h"
+#include "support/classic_fit.h"
 #include "support/forms.h"
 
 namespace korval {
@@ -67,8 +69,10 @@ TEST(Forms, EveryEntryIsComplete) {
     EXPECT_EQ(letters.find(form.letter), std::string::npos) << "letter used twice";
     letters += form.letter;
     EXPECT_EQ(form.menuLine.substr(0, 4), std::string(1, form.letter) + ".  ");
-    EXPECT_NE(form.model, nullptr);
-    EXPECT_EQ(form.basis != nullptr, form.method == FitMethod::kLinear);
+    // A linear form has one or two variables; the exponential none.
+    EXPECT_EQ(form.variables.empty(), form.method != FitMethod::kLinear);
+    EXPECT_LE(form.variables.size(), 2u);
+    EXPECT_TRUE(form.variables.size() != 2 || form.parameterCount == 3);
     if (DegreeDecides(form)) {
       EXPECT_EQ(form.equationsByCount.size(), static_cast<std::size_t>(kMaxParameters - 1));
     } else {
@@ -82,7 +86,8 @@ TEST(Forms, EveryEntryIsComplete) {
   }
 }
 
-// Basis rows and transformed values for one point, X = 2 and Y = 4.
+// Basis rows (from the form's variables, as the classic method builds them) and transformed
+// values for one point, X = 2 and Y = 4.
 TEST(Forms, BuildBasisRowsAndTransforms) {
   const double ln2 = std::log(2.0);
   const double ln4 = std::log(4.0);
@@ -127,23 +132,26 @@ TEST(Forms, PolynomialRowAtZeroIsOneThenZeros) {
   for (std::size_t j = 1; j < 6; ++j) EXPECT_EQ(basis[0][j], 0);
 }
 
+// The model of each form at X = 2 with the coefficients 1.5, -0.5, 2, 0.25 in variables that
+// are neither shifted nor scaled (centre 0, scale 1: u is the variable itself).
 TEST(Forms, ModelValues) {
-  FitResult::Coefficients c{};
-  c[0] = 1.5;
-  c[1] = -0.5;
-  c[2] = 2;
-  c[3] = 0.25;
-  const double x = 2;
-  EXPECT_EQ(ModelValue(FormOf('A'), 2, c, x), 1.5 - 1);
-  EXPECT_EQ(ModelValue(FormOf('B'), 4, c, x), 1.5 - 1 + 8 + 2);
-  EXPECT_DOUBLE_EQ(ModelValue(FormOf('C'), 2, c, x), 1.5 * std::exp(-1.0));
-  EXPECT_EQ(ModelValue(FormOf('D'), 2, c, x), 0.5);
-  EXPECT_EQ(ModelValue(FormOf('E'), 2, c, x), 1.25);
-  EXPECT_DOUBLE_EQ(ModelValue(FormOf('F'), 3, c, x), 1.25 + 2 * std::log(2.0));
-  EXPECT_EQ(ModelValue(FormOf('G'), 2, c, x), 0.5);
-  EXPECT_EQ(ModelValue(FormOf('H'), 3, c, x), 0.5 + 0.5);
-  EXPECT_EQ(ModelValue(FormOf('I'), 2, c, x), 1.25);
-  EXPECT_DOUBLE_EQ(ModelValue(FormOf('J'), 2, c, x), 1.5 - 0.5 * std::log(2.0));
+  const auto value = [](char letter, int parameterCount) {
+    FitResult result;
+    result.form = &FormOf(letter);
+    result.parameterCount = parameterCount;
+    result.scaled.coefficients = {1.5, -0.5, 2, 0.25};
+    return ModelValue(result, 2);
+  };
+  EXPECT_EQ(value('A', 2), 1.5 - 1);
+  EXPECT_EQ(value('B', 4), 1.5 - 1 + 8 + 2);
+  EXPECT_DOUBLE_EQ(value('C', 2), 1.5 * std::exp(-1.0));
+  EXPECT_EQ(value('D', 2), 0.5);
+  EXPECT_EQ(value('E', 2), 1.25);
+  EXPECT_DOUBLE_EQ(value('F', 3), 1.25 + 2 * std::log(2.0));
+  EXPECT_EQ(value('G', 2), 0.5);
+  EXPECT_EQ(value('H', 3), 0.5 + 0.5);
+  EXPECT_EQ(value('I', 2), 1.25);
+  EXPECT_DOUBLE_EQ(value('J', 2), 1.5 - 0.5 * std::log(2.0));
 }
 
 }  // namespace

@@ -2,11 +2,12 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 #include "fit/fit_run.h"
 #include "fit/fit_statistics.h"
-#include "fit/normal_equations.h"
+#include "support/classic_fit.h"
 #include "support/data_sets.h"
 #include "support/forms.h"
 #include "ui/number_format.h"
@@ -36,14 +37,23 @@ TEST(LinearFit, NormalEquationsAndAPointOfWeightZero) {
   data.weight[3] = 0;
   const Fit fit = FitOf(data, 'A');
   ASSERT_TRUE(fit.done);
-  const ParameterMatrix& m = fit.workspace.normalMatrix;
-  const ParameterVector& r = fit.workspace.rightHandSide;
+  const auto classic = std::make_unique<ClassicFit>();
+  FitClassically(data, FormOf('A'), 2, *classic);
+  const ParameterMatrix& m = classic->normalMatrix;
+  const ParameterVector& r = classic->rightHandSide;
   EXPECT_EQ(m[0][0], 1 + 3 + 1);
   EXPECT_EQ(m[0][1], 1 + 6 + 4);
   EXPECT_EQ(m[1][0], 1 + 6 + 4);
   EXPECT_EQ(m[1][1], 1 + 12 + 16);
   EXPECT_EQ(r[0], 2 + 9 + 3);
   EXPECT_EQ(r[1], 2 + 18 + 12);
+  // The point of weight 0 takes no part in the line: the line through the other three.
+  DataSet without = PointsOf({{1, 2}, {2, 3}, {4, 3}});
+  without.weight[1] = 3;
+  const Fit other = FitOf(without, 'A');
+  ASSERT_TRUE(other.done);
+  EXPECT_DOUBLE_EQ(fit.result.coefficients[0], other.result.coefficients[0]);
+  EXPECT_DOUBLE_EQ(fit.result.coefficients[1], other.result.coefficients[1]);
   // The line through the weighted points, evaluated at the fourth point too.
   const double a = fit.result.coefficients[0];
   const double b = fit.result.coefficients[1];
@@ -53,37 +63,6 @@ TEST(LinearFit, NormalEquationsAndAPointOfWeightZero) {
   for (std::size_t i = 0; i < 4; ++i) rss += std::pow(fit.result.differences[i], 2);
   EXPECT_DOUBLE_EQ(fit.result.residualSumOfSquares, rss);
   EXPECT_DOUBLE_EQ(fit.result.pointStdDev, std::sqrt(rss / 2));
-}
-
-// Every element is exactly the number its own sum gives, terms added in ascending order of
-// the points with (w * phi_i) * phi_j multiplied in that order.
-TEST(LinearFit, NormalEquationsSumEveryElementInOrder) {
-  FitResult::PointValues y{};
-  DataSet::Values w{};
-  BasisMatrix basis{};
-  for (std::size_t k = 0; k < kMaxPoints; ++k) {
-    const double x = 0.37 * static_cast<double>(k + 1) - 20;
-    y[k] = std::sin(x) * 1e3 + 0.1 * x;
-    w[k] = 1 + 0.1 * static_cast<double>((k + 1) % 9);
-    basis[k][0] = 1;
-    for (std::size_t j = 1; j < kMaxParameters; ++j) basis[k][j] = basis[k][j - 1] * x;
-  }
-  for (int n = 2; n <= kMaxParameters; ++n) {
-    ParameterMatrix m{};
-    ParameterVector r{};
-    BuildNormalEquations(y, w, basis, m, r, kMaxPoints, n);
-    const auto size = static_cast<std::size_t>(n);
-    for (std::size_t i = 0; i < size; ++i) {
-      for (std::size_t j = 0; j < size; ++j) {
-        double sum = 0;
-        for (std::size_t k = 0; k < kMaxPoints; ++k) sum += (w[k] * basis[k][i]) * basis[k][j];
-        EXPECT_EQ(m[i][j], sum) << n << ": " << i << "," << j;
-      }
-      double sum = 0;
-      for (std::size_t k = 0; k < kMaxPoints; ++k) sum += (w[k] * y[k]) * basis[k][i];
-      EXPECT_EQ(r[i], sum) << n << ": " << i;
-    }
-  }
 }
 
 // With as many points as coefficients the line passes through both points; nu = 1.
@@ -120,11 +99,17 @@ TEST(LinearFit, TenDegreesOfFreedomAndTheStatistics) {
     sy += r.dependentValues[i];
     syy += r.dependentValues[i] * r.dependentValues[i];
   }
-  EXPECT_EQ(r.correlation, std::sqrt(1 - r.residualSumOfSquares / (syy - sy * sy / 13)));
+  // The spread of Y is summed about the first value (see ComputeFitStatistics): the same to
+  // rounding.
+  EXPECT_NEAR(r.correlation, std::sqrt(1 - r.residualSumOfSquares / (syy - sy * sy / 13)), 1e-15);
   EXPECT_EQ(r.pointStdDev, std::sqrt(r.residualSumOfSquares / 10));
+  // The standard deviations are those of the diagonal of the inverse normal matrix, which the
+  // classic method computes.
+  const auto classic = std::make_unique<ClassicFit>();
+  FitClassically(data, FormOf('H'), 3, *classic);
   for (std::size_t j = 0; j < 3; ++j) {
-    EXPECT_EQ(r.coefficientStdDevs[j],
-              std::sqrt(fit.workspace.inverseMatrix[j][j]) * r.pointStdDev);
+    EXPECT_NEAR(r.coefficientStdDevs[j], std::sqrt(classic->inverseMatrix[j][j]) * r.pointStdDev,
+                1e-12 * r.coefficientStdDevs[j]);
     EXPECT_EQ(r.confidenceHalfWidths[j], r.coefficientStdDevs[j] * StudentT95(10));
   }
   EXPECT_EQ(FormatFixed(StudentT95(10), 0, 6), "2.228133");
@@ -188,6 +173,27 @@ TEST(LinearFit, CorrelationWithoutAValue) {
   ASSERT_TRUE(weighted.done);
   EXPECT_FALSE(HasCorrelation(weighted.result));
   EXPECT_TRUE(HasCorrelation(FitOf(PointsOf({{0, 0}, {1, 1}, {2, 1}}), 'A').result));
+}
+
+// The first solution is refined only where that can change a digit the report prints: not for
+// points near X = 0 on a smooth curve, but for calendar years, where the printed coefficients
+// are large numbers that nearly cancel.
+TEST(LinearFit, RefinedOnlyWhereItCanMatter) {
+  const auto fit = [](double firstX, double step) {
+    DataSet data;
+    data.count = 60;
+    for (int i = 0; i < data.count; ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      data.x[at] = firstX + step * i;
+      data.y[at] = 1 - 2 * i * step + 0.5 * std::pow(i * step, 2) + 0.01 * std::sin(37.0 * i);
+      data.weight[at] = 1 + i % 4;
+    }
+    Fit result = FitOf(data, 'B', 5);
+    EXPECT_TRUE(result.done);
+    return result;
+  };
+  EXPECT_FALSE(fit(0.03, 0.03).workspace.refined);
+  EXPECT_TRUE(fit(1990, 1).workspace.refined);
 }
 
 TEST(LinearFit, SingularNormalMatrices) {

@@ -1,5 +1,6 @@
 // The NIST StRD linear regression sets fitted as the report does, compared with the certified
-// values in both the relative error and every digit the report prints.
+// values in both the relative error and every digit the report prints, and no warning that the
+// data do not allow the printed digits.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,29 +84,24 @@ Certified ReadCertified(const std::string& name) {
   return c;
 }
 
-// Quantities whose printed digits cannot all agree, and why (checked by their own rules below):
-// - Wampler1 and Wampler2 lie exactly on their polynomials: every standard deviation is
-//   certified as 0, while ours is rounding noise (below 3E-14 of the largest Y). The decimal
-//   form prints 0.00000 like the certified value; the scientific form prints the noise.
-// - Wampler5's standard deviations of A to D are 1E6..2E7, so Fixed(13, 5) prints 12 or 13
-//   significant digits. The normal matrix of X = 0..20 to the fifth power has the condition
-//   number 5.2E13, and the normal equations solved by Gauss-Jordan elimination give the
-//   diagonal of its inverse with a relative error of 1.2E-11..4.8E-11 (against the exact
-//   rational inverse), so these standard deviations are right to about 11 digits: their
-//   scientific form (5 digits) agrees, their last two or three decimal places do not. Wampler3
-//   and Wampler4 share the matrix; their standard deviations are smaller and print fewer digits.
-enum class DigitRule { kEvery, kCertifiedZero, kBeyondTheMethod };
+// Quantities whose printed digits cannot all agree, and why (checked by their own rule below):
+// Wampler1 and Wampler2 lie exactly on their polynomials, and every standard deviation is
+// certified as 0, while ours may be rounding noise (below 3E-14 of the largest Y). The decimal
+// form prints 0.00000 like the certified value; the scientific form may print the noise.
+enum class DigitRule { kEvery, kCertifiedZero };
 
 DigitRule RuleFor(const std::string& set, const std::string& quantity) {
   if (set == "Wampler1" || set == "Wampler2") {
     return quantity.starts_with("SD") ? DigitRule::kCertifiedZero : DigitRule::kEvery;
   }
-  if (set == "Wampler5" && (quantity == "SD of A" || quantity == "SD of B" ||
-                            quantity == "SD of C" || quantity == "SD of D")) {
-    return DigitRule::kBeyondTheMethod;
-  }
   return DigitRule::kEvery;
 }
+
+// The relative error each kind of quantity may have: 10 correct digits in the coefficients, 12
+// in their standard deviations, 13 in the standard deviation of the points.
+constexpr double kCoefficientTolerance = 1e-10;
+constexpr double kStdDevTolerance = 1e-12;
+constexpr double kPointStdDevTolerance = 1e-13;
 
 double LargestMagnitude(const DataSet::Values& values, int count) {
   double largest = 0;
@@ -115,14 +111,14 @@ double LargestMagnitude(const DataSet::Values& values, int count) {
   return largest;
 }
 
-// Our value agrees with the certified one to a relative 1E-6 and prints the same digits in
-// both notations of the report, apart from the cases explained above.
-void ExpectReportedAlike(double ours, double certified, DigitRule rule, double largestY,
-                         const std::string& what) {
+// Our value agrees with the certified one to the relative `tolerance` and prints the same
+// digits in both notations of the report, apart from the cases explained above.
+void ExpectReportedAlike(double ours, double certified, double tolerance, DigitRule rule,
+                         double largestY, const std::string& what) {
   SCOPED_TRACE(what);
   switch (rule) {
     case DigitRule::kEvery:
-      EXPECT_NEAR(ours, certified, 1e-6 * std::fabs(certified));
+      EXPECT_NEAR(ours, certified, tolerance * std::fabs(certified));
       EXPECT_EQ(FormatFixed(ours, 13, 5), FormatFixed(certified, 13, 5));
       EXPECT_EQ(FormatScientific(ours, 13), FormatScientific(certified, 13));
       break;
@@ -130,12 +126,6 @@ void ExpectReportedAlike(double ours, double certified, DigitRule rule, double l
       ASSERT_EQ(certified, 0);
       EXPECT_LE(ours, 3e-14 * largestY);
       EXPECT_EQ(FormatFixed(ours, 13, 5), FormatFixed(certified, 13, 5));
-      break;
-    case DigitRule::kBeyondTheMethod:
-      EXPECT_NEAR(ours, certified, 5e-11 * std::fabs(certified));
-      EXPECT_NE(FormatFixed(ours, 13, 5), FormatFixed(certified, 13, 5))
-          << "now agrees: remove it from the exceptions";
-      EXPECT_EQ(FormatScientific(ours, 13), FormatScientific(certified, 13));
       break;
   }
 }
@@ -158,14 +148,15 @@ TEST_P(NistReference, EveryReportedDigitAgrees) {
   for (int j = 0; j < result.parameterCount; ++j) {
     const auto at = static_cast<std::size_t>(j);
     const std::string letter(1, static_cast<char>('A' + j));
-    ExpectReportedAlike(result.coefficients[at], certified.coefficients[at], RuleFor(name, letter),
-                        largestY, letter);
+    ExpectReportedAlike(result.coefficients[at], certified.coefficients[at], kCoefficientTolerance,
+                        RuleFor(name, letter), largestY, letter);
     const std::string sd = "SD of " + letter;
     ExpectReportedAlike(result.coefficientStdDevs[at], certified.coefficientStdDevs[at],
-                        RuleFor(name, sd), largestY, sd);
+                        kStdDevTolerance, RuleFor(name, sd), largestY, sd);
   }
-  ExpectReportedAlike(result.pointStdDev, certified.pointStdDev, RuleFor(name, "SD of points"),
-                      largestY, "SD of the points");
+  ExpectReportedAlike(result.pointStdDev, certified.pointStdDev, kPointStdDevTolerance,
+                      RuleFor(name, "SD of points"), largestY, "SD of the points");
+  EXPECT_FALSE(DigitsInDoubt(result));
   ASSERT_TRUE(HasCorrelation(result));
   EXPECT_NEAR(result.correlation, certified.correlation, 1e-6 * certified.correlation);
   EXPECT_EQ(FormatFixed(result.correlation, 11, 8), FormatFixed(certified.correlation, 11, 8));

@@ -162,11 +162,15 @@ TEST(Uncertainty, BoundsInYFollowTheTransform) {
   FitResult result;
   result.parameterCount = 2;
   result.coefficients = {0.5, -0.25};
+  // In variables neither shifted nor scaled: the scaled coefficients and covariance are the
+  // printed ones.
+  result.scaled.coefficients = result.coefficients;
   FitUncertainty u;
   u.defined = true;
   u.t = 2;
   u.unitVariance = 0.01;
   u.covariance[0][0] = 0.0004;  // the mean at X = 0 has the standard error 0.02
+  u.scaledCovariance = u.covariance;
   struct Case {
     char form;
     double x;
