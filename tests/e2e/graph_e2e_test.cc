@@ -9,20 +9,11 @@
 #include <string>
 
 #include "support/pty_session.h"
+#include "support/screen_texts.h"
 #include "support/temp_folder.h"
 
 namespace korval {
 namespace {
-
-int HalfBlockCells(const VirtualTerminal& screen) {
-  int cells = 0;
-  for (int row = 1; row <= screen.rows(); ++row) {
-    for (int column = 1; column <= screen.columns(); ++column) {
-      if (screen.Cell(column, row).text == "\u2580") ++cells;
-    }
-  }
-  return cells;
-}
 
 int CellsShowing(const VirtualTerminal& screen, std::string_view character) {
   int cells = 0;
@@ -87,7 +78,7 @@ void ShowGraphThenGoBack(int columns, int rows, const std::string& presenter,
 
   session.SendKeys(" ");
   ASSERT_TRUE(session.WaitForText("HERE ARE YOUR OPTIONS AT THIS POINT")) << session.Dump();
-  EXPECT_EQ(HalfBlockCells(session.screen()), 0);
+  EXPECT_EQ(session.screen().CountCells(kHalfBlock), 0);
   EXPECT_EQ(CellsShowing(session.screen(), "\u25CF"), 0);
   session.SendKeys("6");
   const std::optional<ProcessEnd> end = session.WaitForExit();
@@ -103,7 +94,7 @@ TEST(GraphEndToEnd, FitThenGraphAsHalfBlocksThenBackToTheMenu) {
     SCOPED_TRACE(std::to_string(terminal.columns) + "x" + std::to_string(terminal.rows));
     ShowGraphThenGoBack(terminal.columns, terminal.rows, "blocks",
                         [&](const VirtualTerminal& screen) {
-                          return HalfBlockCells(screen) >= terminal.leastGraphCells;
+                          return screen.CountCells(kHalfBlock) >= terminal.leastGraphCells;
                         });
   }
 }

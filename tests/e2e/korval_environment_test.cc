@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/pty_session.h"
+#include "support/screen_texts.h"
 #include "support/temp_folder.h"
 
 namespace korval {
@@ -13,10 +14,6 @@ namespace {
 
 constexpr int kYellow = 14;
 constexpr int kBlue = 1;
-constexpr std::string_view kTitle = "PROGRAM KORVAL v. 1.5";
-constexpr std::string_view kKeyPrompt = "Press any key to continue...";
-constexpr std::string_view kSourceQuestion = "ENTER K OR F TO INDICATE YOUR CHOICE";
-constexpr std::string_view kMenuPrompt = "ENTER 1, 2, 3, 4, 5, OR 6 TO INDICATE YOUR CHOICE";
 
 ProgramLaunch KorvalWith(std::vector<std::pair<std::string, std::string>> environment,
                          std::vector<std::string> arguments = {}) {

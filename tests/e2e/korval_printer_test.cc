@@ -8,12 +8,12 @@
 
 #include "support/child_process.h"
 #include "support/pty_session.h"
+#include "support/screen_texts.h"
 #include "support/temp_folder.h"
 
 namespace korval {
 namespace {
 
-constexpr std::string_view kMenuPrompt = "ENTER 1, 2, 3, 4, 5, OR 6 TO INDICATE YOUR CHOICE";
 constexpr std::string_view kStopHint = "Press Escape to stop printing.";
 constexpr std::string_view kRefusal =
     "Printing stopped because of Write Device Error, probably printer not";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/pty_session.h"
+#include "support/screen_texts.h"
 #include "support/virtual_terminal.h"
 
 namespace korval {
@@ -17,20 +18,7 @@ namespace {
 // Taller than the program's 25 rows, so that a scroll region left at rows 1 to 25 shows.
 constexpr int kColumns = 80;
 constexpr int kRows = 30;
-constexpr std::string_view kKeyPrompt = "Press any key to continue...";
-constexpr std::string_view kSourceQuestion = "ENTER K OR F TO INDICATE YOUR CHOICE: ";
 constexpr std::string_view kFileQuestion = "as well as the name of the file itself.)";
-constexpr std::string_view kMenuPrompt = "ENTER 1, 2, 3, 4, 5, OR 6 TO INDICATE YOUR CHOICE";
-
-int HalfBlockCells(const VirtualTerminal& screen) {
-  int cells = 0;
-  for (int row = 1; row <= screen.rows(); ++row) {
-    for (int column = 1; column <= screen.columns(); ++column) {
-      if (screen.Cell(column, row).text == "\u2580") ++cells;
-    }
-  }
-  return cells;
-}
 
 // Run in the data folder, where the graph's support files are and the examples below it; no
 // desktop, and graphs shown in the terminal itself as half-block cells.
@@ -80,7 +68,7 @@ ProgramLaunch KorvalInDataFolder() {
   }
   session.SendKeys("N");
   // The picture is whole: a 640 x 480 screen takes at least 67 x 25 cells.
-  return session.WaitUntil([&] { return HalfBlockCells(session.screen()) >= 67 * 25; },
+  return session.WaitUntil([&] { return session.screen().CountCells(kHalfBlock) >= 67 * 25; },
                            "the graph in half-block cells");
 }
 

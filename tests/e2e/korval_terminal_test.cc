@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "support/pty_session.h"
 #include "support/screen_console.h"
+#include "support/screen_texts.h"
 #include "support/temp_folder.h"
 #include "ui/prompts.h"
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int kYellow = 14;
 constexpr int kBlue = 1;
-constexpr std::string_view kTitle = "PROGRAM KORVAL v. 1.5";
 constexpr std::string_view kMenuTitle = "HERE ARE YOUR OPTIONS AT THIS POINT";
 constexpr std::string_view kInvalidChoice =
     "YOU DID NOT ENTER 1, 2, 3, 4, 5, or 6.  These are the only valid responses.";

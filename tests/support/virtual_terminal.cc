@@ -97,6 +97,16 @@ std::string VirtualTerminal::Text() const {
   return out;
 }
 
+int VirtualTerminal::CountCells(std::string_view text) const {
+  int cells = 0;
+  for (int row = 1; row <= rows_; ++row) {
+    for (int column = 1; column <= columns_; ++column) {
+      if (Cell(column, row).text == text) ++cells;
+    }
+  }
+  return cells;
+}
+
 std::optional<TerminalPosition> VirtualTerminal::Find(std::string_view text) const {
   for (int row = 1; row <= rows_; ++row) {
     // Columns are counted in characters, not bytes.

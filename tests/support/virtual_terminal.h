@@ -57,6 +57,8 @@ class VirtualTerminal {
   std::string Text() const;
   // Where `text` first appears within one row, scanning rows from the top.
   std::optional<TerminalPosition> Find(std::string_view text) const;
+  // How many cells hold exactly `text`.
+  int CountCells(std::string_view text) const;
   TerminalPosition Cursor() const;
   bool alternateScreen() const { return alternateScreen_; }
 
