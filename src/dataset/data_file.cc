@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "dataset/number_token.h"
 #include "ui/characters.h"
@@ -30,6 +31,19 @@ bool IsSeparator(int c) {
 bool IsSeparatorOnLine(char c) {
   return static_cast<unsigned char>(c) <= 32 && c != '\r' && c != '\n' && c != kEndOfData;
 }
+
+// The numbers on one line of a strictly read file: the first three values, how many numbers
+// there were, and the text of the third (named when an N file has a weight other than 1).
+struct LineNumbers {
+  std::array<double, 3> values{};
+  std::int64_t count = 0;
+  NumberToken third;
+
+  void Add(double value) {
+    if (count < 3) values[static_cast<std::size_t>(count)] = value;
+    ++count;
+  }
+};
 
 // The data file's bytes as its reader consumes them.
 class DataFileCursor {
@@ -100,30 +114,63 @@ class DataFileCursor {
   // it, and the data go on) into `target`; false, with `reading` telling why, when it is no
   // number. The text is also kept in `text` when one is given.
   bool ReadValue(double& target, DataFileReading& reading, NumberToken* text = nullptr) {
-    // Most numbers stand whole in the buffer, and are read there.
+    // Most numbers stand whole in the buffer, and are read there in one pass; the others, and
+    // every malformed one, character by character.
     const std::string_view run = bytes_.Buffered();
-    std::size_t n = 0;
-    while (n < run.size() && !IsSeparator(static_cast<unsigned char>(run[n]))) ++n;
-    if (n < run.size() && n <= kLongestNumber) {
-      const ParseResult<double> number = ParseReal(run.substr(0, n));
-      if (number.valid()) {
-        if (text != nullptr) {
-          text->Start(bytes_.line());
-          text->Add(run.substr(0, n));
-        }
-        bytes_.SkipWithinLine(n);
-        target = number.value;
-        return true;
+    if (const std::optional<LeadingReal> number = WholeNumberAt(run)) {
+      if (text != nullptr) {
+        text->Start(bytes_.line());
+        text->Add(run.substr(0, number->length));
       }
+      bytes_.SkipWithinLine(number->length);
+      target = number->value;
+      return true;
     }
     ReadToken(token_);
     if (text != nullptr) *text = token_;
     return TakeValue(token_, target, reading);
   }
 
+  // The numbers of the rest of the current line (the caller has skipped the separators in
+  // front of the first one) into `numbers`, read in one pass when the buffer holds them whole
+  // with the line end after them, as it does for nearly every line. False, having read
+  // nothing, for any other line: one that the buffer cuts, with a number that is malformed or
+  // too long, or with more than three numbers.
+  bool ReadBufferedLine(LineNumbers& numbers) {
+    const std::string_view run = bytes_.Buffered();
+    std::size_t n = 0;
+    do {
+      if (numbers.count == 3) return false;
+      const std::optional<LeadingReal> number = WholeNumberAt(run.substr(n));
+      if (!number) return false;
+      if (numbers.count == 2) {
+        numbers.third.Start(bytes_.line());
+        numbers.third.Add(run.substr(n, number->length));
+      }
+      numbers.Add(number->value);
+      n += number->length;
+      while (n < run.size() && IsSeparatorOnLine(run[n])) ++n;
+      if (n == run.size()) return false;
+    } while (!IsSeparator(static_cast<unsigned char>(run[n])));  // the next number
+    bytes_.SkipWithinLine(n);
+    return true;
+  }
+
   std::int64_t line() const { return bytes_.line(); }
 
  private:
+  // The valid number at the front of `run` when the run holds it whole, not too long, with the
+  // separator after it.
+  static std::optional<LeadingReal> WholeNumberAt(std::string_view run) {
+    const std::string_view front = run.substr(0, kLongestNumber + 1);
+    const std::optional<LeadingReal> number = ParseLeadingReal(front);
+    if (!number || number->length == front.size() ||
+        !IsSeparator(static_cast<unsigned char>(front[number->length]))) {
+      return std::nullopt;
+    }
+    return number;
+  }
+
   // The text of the next number, up to the next separator (the caller has skipped those in
   // front of it); it stops when the text grows too long for a number.
   void ReadToken(NumberToken& token) {
@@ -192,11 +239,25 @@ std::string NumbersText(std::int64_t count) {
   return FormatInteger(count) + (count == 1 ? " number" : " numbers");
 }
 
+// The numbers of the rest of the current line, which holds one at least; false for a malformed
+// number, which is kept in `reading`.
+bool ReadLineNumbers(DataFileCursor& file, LineNumbers& numbers, DataFileReading& reading) {
+  if (file.ReadBufferedLine(numbers)) return true;
+  numbers = LineNumbers{};
+  for (; !file.AtEnd() && !file.AtLineEnd(); file.SkipSeparatorsOnLine()) {
+    double value = 0;
+    if (!file.ReadValue(value, reading, numbers.count == 2 ? &numbers.third : nullptr)) {
+      return false;
+    }
+    numbers.Add(value);
+  }
+  return true;
+}
+
 DataFileReading ReadStrictly(DataFileCursor& file) {
   DataFileReading reading;
   DataSet& set = reading.data;
   if (!ReadFirstLine(file, reading)) return reading;
-  NumberToken third;
   for (;;) {
     file.SkipSeparatorsOnLine();
     if (file.AtEnd()) return reading;
@@ -209,25 +270,21 @@ DataFileReading ReadStrictly(DataFileCursor& file) {
       return reading;
     }
     const std::int64_t line = file.line();
-    std::array<double, 3> values{};
-    std::int64_t numbers = 0;
-    for (; !file.AtEnd() && !file.AtLineEnd(); file.SkipSeparatorsOnLine()) {
-      double value = 0;
-      if (!file.ReadValue(value, reading, numbers == 2 ? &third : nullptr)) return reading;
-      if (numbers < 3) values[static_cast<std::size_t>(numbers)] = value;
-      ++numbers;
-    }
-    const bool savedWithoutWeight = !set.weighted && numbers == 3 && values[2] == 1;
-    if (numbers != (set.weighted ? 3 : 2) && !savedWithoutWeight) {
+    LineNumbers numbers;
+    if (!ReadLineNumbers(file, numbers, reading)) return reading;
+    const std::array<double, 3>& values = numbers.values;
+    const bool savedWithoutWeight = !set.weighted && numbers.count == 3 && values[2] == 1;
+    if (numbers.count != (set.weighted ? 3 : 2) && !savedWithoutWeight) {
       reading.outcome = DataFileOutcome::kMalformedLine;
       reading.line = line;
-      if (!set.weighted && numbers == 3) {
-        reading.problem = "weight " + third.Shown() +
+      if (!set.weighted && numbers.count == 3) {
+        reading.problem = "weight " + numbers.third.Shown() +
                           " on a point of an N file (line 1 says the points have no weights)";
       } else if (set.weighted) {
-        reading.problem = NumbersText(numbers) + " where a point of a W file has 3 (X Y weight)";
+        reading.problem =
+            NumbersText(numbers.count) + " where a point of a W file has 3 (X Y weight)";
       } else {
-        reading.problem = NumbersText(numbers) + " where a point of an N file has 2 (X Y)";
+        reading.problem = NumbersText(numbers.count) + " where a point of an N file has 2 (X Y)";
       }
       return reading;
     }
