@@ -117,13 +117,13 @@ class DataFileCursor {
     // Most numbers stand whole in the buffer, and are read there in one pass; the others, and
     // every malformed one, character by character.
     const std::string_view run = bytes_.Buffered();
-    if (const std::optional<LeadingReal> number = WholeNumberAt(run)) {
+    if (const LeadingReal number = WholeNumberAt(run); number.length > 0) {
       if (text != nullptr) {
         text->Start(bytes_.line());
-        text->Add(run.substr(0, number->length));
+        text->Add(run.substr(0, number.length));
       }
-      bytes_.SkipWithinLine(number->length);
-      target = number->value;
+      bytes_.SkipWithinLine(number.length);
+      target = number.value;
       return true;
     }
     ReadToken(token_);
@@ -141,14 +141,14 @@ class DataFileCursor {
     std::size_t n = 0;
     do {
       if (numbers.count == 3) return false;
-      const std::optional<LeadingReal> number = WholeNumberAt(run.substr(n));
-      if (!number) return false;
+      const LeadingReal number = WholeNumberAt(run.substr(n));
+      if (number.length == 0) return false;
       if (numbers.count == 2) {
         numbers.third.Start(bytes_.line());
-        numbers.third.Add(run.substr(n, number->length));
+        numbers.third.Add(run.substr(n, number.length));
       }
-      numbers.Add(number->value);
-      n += number->length;
+      numbers.Add(number.value);
+      n += number.length;
       while (n < run.size() && IsSeparatorOnLine(run[n])) ++n;
       if (n == run.size()) return false;
     } while (!IsSeparator(static_cast<unsigned char>(run[n])));  // the next number
@@ -160,13 +160,13 @@ class DataFileCursor {
 
  private:
   // The valid number at the front of `run` when the run holds it whole, not too long, with the
-  // separator after it.
-  static std::optional<LeadingReal> WholeNumberAt(std::string_view run) {
+  // separator after it; length 0 otherwise.
+  static LeadingReal WholeNumberAt(std::string_view run) {
     const std::string_view front = run.substr(0, kLongestNumber + 1);
-    const std::optional<LeadingReal> number = ParseLeadingReal(front);
-    if (!number || number->length == front.size() ||
-        !IsSeparator(static_cast<unsigned char>(front[number->length]))) {
-      return std::nullopt;
+    const LeadingReal number = ParseLeadingReal(front);
+    if (number.length == 0 || number.length == front.size() ||
+        !IsSeparator(static_cast<unsigned char>(front[number.length]))) {
+      return {};
     }
     return number;
   }

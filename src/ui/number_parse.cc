@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -206,12 +207,12 @@ ParseResult<double> ParseReal(std::string_view text) {
   return {*value, 0};
 }
 
-std::optional<LeadingReal> ParseLeadingReal(std::string_view text) {
+LeadingReal ParseLeadingReal(std::string_view text) {
   const RealText real = ScanReal(text, 0);
-  if (real.brokenOff || !ExponentInRange(real)) return std::nullopt;
+  if (real.brokenOff || !ExponentInRange(real)) return {};
   const std::optional<double> value = RealValue(text, real);
-  if (!value) return std::nullopt;
-  return LeadingReal{*value, real.stop};
+  if (!value) return {};
+  return {*value, real.stop};
 }
 
 ParseResult<std::int16_t> ParseWholeNumber(std::string_view text) {

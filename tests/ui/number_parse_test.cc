@@ -76,10 +76,9 @@ TEST(NumberParse, RealsAreCorrectlyRounded) {
     ASSERT_EQ(result.value, std::strtod(text.c_str(), nullptr)) << text;
     ASSERT_EQ(std::signbit(result.value), std::signbit(std::strtod(text.c_str(), nullptr))) << text;
     // The same number at the front of a longer text, which is read past the number's end.
-    const auto leading = ParseLeadingReal(text + " 0123456789");
-    ASSERT_TRUE(leading) << text;
-    ASSERT_EQ(leading->length, text.size()) << text;
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(leading->value),
+    const LeadingReal leading = ParseLeadingReal(text + " 0123456789");
+    ASSERT_EQ(leading.length, text.size()) << text;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(leading.value),
               std::bit_cast<std::uint64_t>(result.value))
         << text;
   }
@@ -112,11 +111,9 @@ TEST(NumberParse, LeadingReal) {
       {"", 0, 0},
   };
   for (const auto& c : cases) {
-    const auto leading = ParseLeadingReal(c.text);
-    ASSERT_EQ(leading.has_value(), c.length > 0) << '"' << c.text << '"';
-    if (!leading) continue;
-    EXPECT_EQ(leading->length, c.length) << '"' << c.text << '"';
-    EXPECT_EQ(leading->value, c.value) << '"' << c.text << '"';
+    const LeadingReal leading = ParseLeadingReal(c.text);
+    EXPECT_EQ(leading.length, c.length) << '"' << c.text << '"';
+    EXPECT_EQ(leading.value, c.value) << '"' << c.text << '"';
   }
 }
 
