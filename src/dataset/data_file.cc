@@ -131,15 +131,17 @@ class DataFileCursor {
     return TakeValue(token_, target, reading);
   }
 
-  // The numbers of the rest of the current line (the caller has skipped the separators in
-  // front of the first one) into `numbers`, read in one pass when the buffer holds them whole
-  // with the line end after them, as it does for nearly every line. False, having read
-  // nothing, for any other line: one that the buffer cuts, with a number that is malformed or
-  // too long, or with more than three numbers.
+  // The current line whole, blank or with its numbers in `numbers`, and its line end, read in
+  // one pass when the buffer holds them, as it does for nearly every line. False, having read
+  // nothing, for any other line: one that the buffer cuts or the end of the data ends, with a
+  // number that is malformed or too long, or with more than three numbers.
   bool ReadBufferedLine(LineNumbers& numbers) {
     const std::string_view run = bytes_.Buffered();
     std::size_t n = 0;
-    do {
+    for (;;) {
+      while (n < run.size() && IsSeparatorOnLine(run[n])) ++n;
+      if (n == run.size()) return false;
+      if (IsSeparator(static_cast<unsigned char>(run[n]))) break;  // a line end or Ctrl-Z
       if (numbers.count == 3) return false;
       const LeadingReal number = WholeNumberAt(run.substr(n));
       if (number.length == 0) return false;
@@ -149,10 +151,14 @@ class DataFileCursor {
       }
       numbers.Add(number.value);
       n += number.length;
-      while (n < run.size() && IsSeparatorOnLine(run[n])) ++n;
-      if (n == run.size()) return false;
-    } while (!IsSeparator(static_cast<unsigned char>(run[n])));  // the next number
-    bytes_.SkipWithinLine(n);
+    }
+    if (run[n] == kEndOfData) return false;
+    std::size_t end = n + 1;
+    if (run[n] == '\r') {
+      if (end == run.size()) return false;  // an LF may follow, as part of this line end
+      if (run[end] == '\n') ++end;
+    }
+    bytes_.SkipLine(end);
     return true;
   }
 
@@ -239,11 +245,9 @@ std::string NumbersText(std::int64_t count) {
   return FormatInteger(count) + (count == 1 ? " number" : " numbers");
 }
 
-// The numbers of the rest of the current line, which holds one at least; false for a malformed
-// number, which is kept in `reading`.
+// The numbers of the rest of the current line, which holds one at least, one by one; false for
+// a malformed number, which is kept in `reading`.
 bool ReadLineNumbers(DataFileCursor& file, LineNumbers& numbers, DataFileReading& reading) {
-  if (file.ReadBufferedLine(numbers)) return true;
-  numbers = LineNumbers{};
   for (; !file.AtEnd() && !file.AtLineEnd(); file.SkipSeparatorsOnLine()) {
     double value = 0;
     if (!file.ReadValue(value, reading, numbers.count == 2 ? &numbers.third : nullptr)) {
@@ -259,19 +263,26 @@ DataFileReading ReadStrictly(DataFileCursor& file) {
   DataSet& set = reading.data;
   if (!ReadFirstLine(file, reading)) return reading;
   for (;;) {
-    file.SkipSeparatorsOnLine();
-    if (file.AtEnd()) return reading;
-    if (file.AtLineEnd()) {
-      file.SkipToNextLine();
-      continue;
-    }
-    if (set.count == kMaxPoints) {
-      reading.outcome = DataFileOutcome::kMoreThanMaxPoints;
-      return reading;
-    }
     const std::int64_t line = file.line();
     LineNumbers numbers;
-    if (!ReadLineNumbers(file, numbers, reading)) return reading;
+    // Once the set is full, the next point must be noticed before any fault of its line.
+    if (set.count < kMaxPoints && file.ReadBufferedLine(numbers)) {
+      if (numbers.count == 0) continue;  // a blank line
+    } else {
+      numbers = LineNumbers{};
+      file.SkipSeparatorsOnLine();
+      if (file.AtEnd()) return reading;
+      if (file.AtLineEnd()) {
+        file.SkipToNextLine();
+        continue;
+      }
+      if (set.count == kMaxPoints) {
+        reading.outcome = DataFileOutcome::kMoreThanMaxPoints;
+        return reading;
+      }
+      if (!ReadLineNumbers(file, numbers, reading)) return reading;
+      file.SkipToNextLine();
+    }
     const std::array<double, 3>& values = numbers.values;
     const bool savedWithoutWeight = !set.weighted && numbers.count == 3 && values[2] == 1;
     if (numbers.count != (set.weighted ? 3 : 2) && !savedWithoutWeight) {
@@ -292,7 +303,6 @@ DataFileReading ReadStrictly(DataFileCursor& file) {
     set.x[p] = values[0];
     set.y[p] = values[1];
     set.weight[p] = set.weighted ? values[2] : 1;
-    file.SkipToNextLine();
   }
 }
 
