@@ -46,6 +46,14 @@ class ByteCursor {
     previous_ = buffer_[next_ - 1];
   }
 
+  // Passes `count` buffered bytes that finish the current line: they end in its line end (CR,
+  // LF or CR LF), and hold no other CR or LF.
+  void SkipLine(std::size_t count) {
+    next_ += count;
+    previous_ = buffer_[next_ - 1];
+    ++line_;
+  }
+
   // The line (from 1) on which the next byte stands.
   std::int64_t line() const { return line_; }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "dataset/number_token.h"
 #include "ui/characters.h"
@@ -30,6 +31,19 @@ bool IsSeparator(int c) {
 bool IsSeparatorOnLine(char c) {
   return static_cast<unsigned char>(c) <= 32 && c != '\r' && c != '\n' && c != kEndOfData;
 }
+
+// The numbers on one line of a strictly read file: the first three values, how many numbers
+// there were, and the text of the third (named when an N file has a weight other than 1).
+struct LineNumbers {
+  std::array<double, 3> values{};
+  std::int64_t count = 0;
+  NumberToken third;
+
+  void Add(double value) {
+    if (count < 3) values[static_cast<std::size_t>(count)] = value;
+    ++count;
+  }
+};
 
 // The data file's bytes as its reader consumes them.
 class DataFileCursor {
@@ -100,30 +114,69 @@ class DataFileCursor {
   // it, and the data go on) into `target`; false, with `reading` telling why, when it is no
   // number. The text is also kept in `text` when one is given.
   bool ReadValue(double& target, DataFileReading& reading, NumberToken* text = nullptr) {
-    // Most numbers stand whole in the buffer, and are read there.
+    // Most numbers stand whole in the buffer, and are read there in one pass; the others, and
+    // every malformed one, character by character.
     const std::string_view run = bytes_.Buffered();
-    std::size_t n = 0;
-    while (n < run.size() && !IsSeparator(static_cast<unsigned char>(run[n]))) ++n;
-    if (n < run.size() && n <= kLongestNumber) {
-      const ParseResult<double> number = ParseReal(run.substr(0, n));
-      if (number.valid()) {
-        if (text != nullptr) {
-          text->Start(bytes_.line());
-          text->Add(run.substr(0, n));
-        }
-        bytes_.SkipWithinLine(n);
-        target = number.value;
-        return true;
+    if (const LeadingReal number = WholeNumberAt(run); number.length > 0) {
+      if (text != nullptr) {
+        text->Start(bytes_.line());
+        text->Add(run.substr(0, number.length));
       }
+      bytes_.SkipWithinLine(number.length);
+      target = number.value;
+      return true;
     }
     ReadToken(token_);
     if (text != nullptr) *text = token_;
     return TakeValue(token_, target, reading);
   }
 
+  // The current line whole, blank or with its numbers in `numbers`, and its line end, read in
+  // one pass when the buffer holds them, as it does for nearly every line. False, having read
+  // nothing, for any other line: one that the buffer cuts or the end of the data ends, with a
+  // number that is malformed or too long, or with more than three numbers.
+  bool ReadBufferedLine(LineNumbers& numbers) {
+    const std::string_view run = bytes_.Buffered();
+    std::size_t n = 0;
+    for (;;) {
+      while (n < run.size() && IsSeparatorOnLine(run[n])) ++n;
+      if (n == run.size()) return false;
+      if (IsSeparator(static_cast<unsigned char>(run[n]))) break;  // a line end or Ctrl-Z
+      if (numbers.count == 3) return false;
+      const LeadingReal number = WholeNumberAt(run.substr(n));
+      if (number.length == 0) return false;
+      if (numbers.count == 2) {
+        numbers.third.Start(bytes_.line());
+        numbers.third.Add(run.substr(n, number.length));
+      }
+      numbers.Add(number.value);
+      n += number.length;
+    }
+    if (run[n] == kEndOfData) return false;
+    std::size_t end = n + 1;
+    if (run[n] == '\r') {
+      if (end == run.size()) return false;  // an LF may follow, as part of this line end
+      if (run[end] == '\n') ++end;
+    }
+    bytes_.SkipLine(end);
+    return true;
+  }
+
   std::int64_t line() const { return bytes_.line(); }
 
  private:
+  // The valid number at the front of `run` when the run holds it whole, not too long, with the
+  // separator after it; length 0 otherwise.
+  static LeadingReal WholeNumberAt(std::string_view run) {
+    const std::string_view front = run.substr(0, kLongestNumber + 1);
+    const LeadingReal number = ParseLeadingReal(front);
+    if (number.length == 0 || number.length == front.size() ||
+        !IsSeparator(static_cast<unsigned char>(front[number.length]))) {
+      return {};
+    }
+    return number;
+  }
+
   // The text of the next number, up to the next separator (the caller has skipped those in
   // front of it); it stops when the text grows too long for a number.
   void ReadToken(NumberToken& token) {
@@ -192,42 +245,57 @@ std::string NumbersText(std::int64_t count) {
   return FormatInteger(count) + (count == 1 ? " number" : " numbers");
 }
 
+// The numbers of the rest of the current line, which holds one at least, one by one; false for
+// a malformed number, which is kept in `reading`.
+bool ReadLineNumbers(DataFileCursor& file, LineNumbers& numbers, DataFileReading& reading) {
+  for (; !file.AtEnd() && !file.AtLineEnd(); file.SkipSeparatorsOnLine()) {
+    double value = 0;
+    if (!file.ReadValue(value, reading, numbers.count == 2 ? &numbers.third : nullptr)) {
+      return false;
+    }
+    numbers.Add(value);
+  }
+  return true;
+}
+
 DataFileReading ReadStrictly(DataFileCursor& file) {
   DataFileReading reading;
   DataSet& set = reading.data;
   if (!ReadFirstLine(file, reading)) return reading;
-  NumberToken third;
   for (;;) {
-    file.SkipSeparatorsOnLine();
-    if (file.AtEnd()) return reading;
-    if (file.AtLineEnd()) {
-      file.SkipToNextLine();
-      continue;
-    }
-    if (set.count == kMaxPoints) {
-      reading.outcome = DataFileOutcome::kMoreThanMaxPoints;
-      return reading;
-    }
     const std::int64_t line = file.line();
-    std::array<double, 3> values{};
-    std::int64_t numbers = 0;
-    for (; !file.AtEnd() && !file.AtLineEnd(); file.SkipSeparatorsOnLine()) {
-      double value = 0;
-      if (!file.ReadValue(value, reading, numbers == 2 ? &third : nullptr)) return reading;
-      if (numbers < 3) values[static_cast<std::size_t>(numbers)] = value;
-      ++numbers;
+    LineNumbers numbers;
+    // Once the set is full, the next point must be noticed before any fault of its line.
+    if (set.count < kMaxPoints && file.ReadBufferedLine(numbers)) {
+      if (numbers.count == 0) continue;  // a blank line
+    } else {
+      numbers = LineNumbers{};
+      file.SkipSeparatorsOnLine();
+      if (file.AtEnd()) return reading;
+      if (file.AtLineEnd()) {
+        file.SkipToNextLine();
+        continue;
+      }
+      if (set.count == kMaxPoints) {
+        reading.outcome = DataFileOutcome::kMoreThanMaxPoints;
+        return reading;
+      }
+      if (!ReadLineNumbers(file, numbers, reading)) return reading;
+      file.SkipToNextLine();
     }
-    const bool savedWithoutWeight = !set.weighted && numbers == 3 && values[2] == 1;
-    if (numbers != (set.weighted ? 3 : 2) && !savedWithoutWeight) {
+    const std::array<double, 3>& values = numbers.values;
+    const bool savedWithoutWeight = !set.weighted && numbers.count == 3 && values[2] == 1;
+    if (numbers.count != (set.weighted ? 3 : 2) && !savedWithoutWeight) {
       reading.outcome = DataFileOutcome::kMalformedLine;
       reading.line = line;
-      if (!set.weighted && numbers == 3) {
-        reading.problem = "weight " + third.Shown() +
+      if (!set.weighted && numbers.count == 3) {
+        reading.problem = "weight " + numbers.third.Shown() +
                           " on a point of an N file (line 1 says the points have no weights)";
       } else if (set.weighted) {
-        reading.problem = NumbersText(numbers) + " where a point of a W file has 3 (X Y weight)";
+        reading.problem =
+            NumbersText(numbers.count) + " where a point of a W file has 3 (X Y weight)";
       } else {
-        reading.problem = NumbersText(numbers) + " where a point of an N file has 2 (X Y)";
+        reading.problem = NumbersText(numbers.count) + " where a point of an N file has 2 (X Y)";
       }
       return reading;
     }
@@ -235,7 +303,6 @@ DataFileReading ReadStrictly(DataFileCursor& file) {
     set.x[p] = values[0];
     set.y[p] = values[1];
     set.weight[p] = set.weighted ? values[2] : 1;
-    file.SkipToNextLine();
   }
 }
 

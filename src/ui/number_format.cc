@@ -26,14 +26,16 @@ struct DecimalExpansion {
 DecimalExpansion Expand(double magnitude) {
   char buffer[40];
   // Exact, as printf's "%.17e" (and much quicker).
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, magnitude,
-                                     std::chars_format::scientific, 17);
-  *written.ptr = '\0';
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 17);
   const std::string_view text(buffer, written.ptr);  // d.ddddddddddddddddde[+-]xx
   DecimalExpansion out;
   out.digits[0] = text[0];
   std::copy_n(text.data() + 2, DecimalExpansion::kDigits - 1, out.digits.begin() + 1);
-  out.exponent = magnitude == 0 ? 0 : std::atoi(buffer + text.find('e') + 1);
+  // The exponent: e, its sign, its digits.
+  const std::size_t e = text.find('e');
+  std::from_chars(text.data() + e + 2, text.data() + text.size(), out.exponent);
+  if (text[e + 1] == '-') out.exponent = -out.exponent;
   return out;
 }
 

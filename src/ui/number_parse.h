@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -20,6 +21,18 @@ struct ParseResult {
 // alone is 0); optional exponent E/e, sign, digits in -4998..4998; nothing after. A result
 // beyond the range of a double is invalid; one too small is not an error.
 ParseResult<double> ParseReal(std::string_view text);
+
+// A real at the front of a longer text: its value and the number of characters it takes, none
+// when the text does not begin with a valid real.
+struct LeadingReal {
+  double value = 0;
+  std::size_t length = 0;
+};
+
+// The real that begins `text` (no leading blanks), up to the first character the real grammar
+// cannot take; length 0 when those characters are no valid real or its value is beyond the
+// range of a double. The same characters alone give the same value by ParseReal.
+LeadingReal ParseLeadingReal(std::string_view text);
 
 // The whole-number grammar: leading blanks; optional sign; decimal digits (magnitude at most
 // 2147483647) or $ and hexadecimal digits (at most 32 bits); nothing after. The value is kept

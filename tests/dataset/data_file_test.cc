@@ -202,13 +202,16 @@ TEST(DataFileReader, ExactlyMaxPointsIsComplete) {
   }
 }
 
+// A point beyond the most is noticed before anything wrong on its line.
 TEST(DataFileReader, MoreThanMaxPointsKeepsTheFirst) {
   for (const PointLayout layout : {PointLayout::kLenient, PointLayout::kStrict}) {
-    const DataFileReading reading = ReadDataFile(FileOfPoints(kMaxPoints + 1), layout);
-    EXPECT_EQ(reading.outcome, DataFileOutcome::kMoreThanMaxPoints);
-    EXPECT_TRUE(reading.succeeded());
-    EXPECT_EQ(reading.data.count, kMaxPoints);
-    EXPECT_EQ(reading.data.x[kMaxPoints - 1], kMaxPoints);
+    for (const char* extraLine : {"201 -201\r\n", "1,5 2\r\n", "1 2 3 4\r\n"}) {
+      const DataFileReading reading = ReadDataFile(FileOfPoints(kMaxPoints, extraLine), layout);
+      EXPECT_EQ(reading.outcome, DataFileOutcome::kMoreThanMaxPoints) << extraLine;
+      EXPECT_TRUE(reading.succeeded());
+      EXPECT_EQ(reading.data.count, kMaxPoints);
+      EXPECT_EQ(reading.data.x[kMaxPoints - 1], kMaxPoints);
+    }
   }
 }
 

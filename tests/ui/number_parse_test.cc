@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -73,6 +75,45 @@ TEST(NumberParse, RealsAreCorrectlyRounded) {
     ASSERT_TRUE(result.valid()) << text;
     ASSERT_EQ(result.value, std::strtod(text.c_str(), nullptr)) << text;
     ASSERT_EQ(std::signbit(result.value), std::signbit(std::strtod(text.c_str(), nullptr))) << text;
+    // The same number at the front of a longer text, which is read past the number's end.
+    const LeadingReal leading = ParseLeadingReal(text + " 0123456789");
+    ASSERT_EQ(leading.length, text.size()) << text;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(leading.value),
+              std::bit_cast<std::uint64_t>(result.value))
+        << text;
+  }
+}
+
+// A real at the front of a text ends at the first character the grammar cannot take; what it
+// took must be a whole real.
+TEST(NumberParse, LeadingReal) {
+  const struct {
+    const char* text;
+    double value;
+    std::size_t length;  // 0: no real
+  } cases[] = {
+      {"12 3", 12, 2},
+      {"1.5x", 1.5, 3},
+      {"2.5E-3,1", 0.0025, 6},
+      {"1e5e5", 1e5, 3},
+      {"-.5\r\n", -0.5, 3},
+      {". 1", 0, 1},
+      {"12345678.12345678 ", 12345678.12345678, 17},
+      {"0.0312774 4.01389\n", 0.0312774, 9},
+      {"123456789012345678901234567890 ", 123456789012345678901234567890.0, 30},
+      {"5e", 0, 0},
+      {"5E+ 1", 0, 0},
+      {"1E4999 ", 0, 0},
+      {"1E400 ", 0, 0},
+      {" 1", 0, 0},
+      {"x1", 0, 0},
+      {"-", 0, 0},
+      {"", 0, 0},
+  };
+  for (const auto& c : cases) {
+    const LeadingReal leading = ParseLeadingReal(c.text);
+    EXPECT_EQ(leading.length, c.length) << '"' << c.text << '"';
+    EXPECT_EQ(leading.value, c.value) << '"' << c.text << '"';
   }
 }
 
